@@ -1,0 +1,7 @@
+#include "game/core/GameTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {}
+
+}  // namespace game
