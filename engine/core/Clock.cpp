@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -23,7 +25,8 @@ std::string Date::ToString() const {
 bool Date::Parse(const std::string& text, Date& out) {
     int y, m, d;
     char extra;
-    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3) return false;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3)
+        return false;
     if (text[4] != '-' || text[7] != '-') return false;
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
     out = {y, m, d};
@@ -34,7 +37,8 @@ int64_t Date::DayNumber() const {
     // Days from 0001-01-01 in the proleptic Gregorian calendar.
     const int64_t y = year - 1;
     int64_t days = y * 365 + y / 4 - y / 100 + y / 400;
-    for (int m = 1; m < month; ++m) days += DaysInMonth(year, m);
+    for (int m = 1; m < month; ++m)
+        days += DaysInMonth(year, m);
     return days + day - 1;
 }
 

@@ -21,7 +21,7 @@ struct Date {
 };
 
 class Clock {
-public:
+  public:
     static constexpr double TicksPerSecond = 10'000'000.0;  // local date-time ticks are 100 ns
 
     /// Advances one frame by `unscaledSeconds` of real time; game time advances by it times the time scale
@@ -63,7 +63,7 @@ public:
     void SetFixedTime(double t) { fixedTime_ = t; }
     void SetInFixedStep(bool in) { inFixedStep_ = in; }
 
-private:
+  private:
     double time_ = 0;
     float deltaTime_ = 0;
     float timeScale_ = 1;

@@ -35,7 +35,7 @@ class Routine;
 class RoutineHandle;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -92,7 +92,7 @@ public:
     /// Stops every routine this component started.
     void StopAllRoutines();
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* owner_ = nullptr;

@@ -26,7 +26,7 @@ struct EventStateBase {
 
 /// Handle to one listener; disconnects when destroyed. Move-only.
 class Connection {
-public:
+  public:
     Connection() = default;
     Connection(std::weak_ptr<detail::EventStateBase> state, uint64_t token)
         : state_(std::move(state)), token_(token) {}
@@ -54,14 +54,14 @@ public:
     void Release() { token_ = 0; }
     bool Connected() const { return token_ != 0 && !state_.expired(); }
 
-private:
+  private:
     std::weak_ptr<detail::EventStateBase> state_;
     uint64_t token_ = 0;
 };
 
 /// A set of connections that all disconnect together (e.g. a component's subscriptions).
 class ConnectionSet {
-public:
+  public:
     void Add(Connection c) { connections_.push_back(std::move(c)); }
     ConnectionSet& operator+=(Connection c) {
         Add(std::move(c));
@@ -70,13 +70,13 @@ public:
     void Clear() { connections_.clear(); }
     size_t Size() const { return connections_.size(); }
 
-private:
+  private:
     std::vector<Connection> connections_;
 };
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -133,11 +133,12 @@ public:
     /// Removes every listener.
     void Clear() {
         if (!state_) return;
-        for (Slot& s : state_->slots) s.token = 0;
+        for (Slot& s : state_->slots)
+            s.token = 0;
         if (state_->raising == 0) state_->Compact();
     }
 
-private:
+  private:
     struct Slot {
         uint64_t token;
         Handler fn;

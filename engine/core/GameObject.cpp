@@ -26,7 +26,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->SetSceneRecursive(scene);
+    for (auto& c : children_)
+        c->SetSceneRecursive(scene);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -70,9 +71,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetRotation(worldRot);
         const Vec3 parentScale = parent ? parent->transform().LossyScale() : Vec3(1);
         const auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_.SetLocalScale(
-            {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-             safeDiv(worldScale.z, parentScale.z)});
+        transform_.SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                                  safeDiv(worldScale.z, parentScale.z)});
     }
     if (Runtime* rt = Runtime::Current()) rt->ActivationChanged(this);
 }
@@ -156,7 +156,8 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        path = p->name_ + "/" + path;
     return path;
 }
 

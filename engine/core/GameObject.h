@@ -18,7 +18,7 @@ class Scene;
 class Runtime;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     /* IDENTITY */
@@ -121,7 +121,7 @@ public:
 
     Ref<GameObject> Self() const { return Ref<GameObject>(this); }
 
-private:
+  private:
     friend class Scene;
     friend class Runtime;
     friend class Component;
@@ -134,7 +134,8 @@ private:
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
-        for (const auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->template CollectInChildren<T>(out, includeInactive);
     }
     void SetSceneRecursive(Scene* scene);
 

@@ -36,9 +36,15 @@ const char* ToString(LogLevel level) {
     return "?";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -74,9 +80,15 @@ void Log::SetFile(const std::string& path) {
     }
 }
 
-const std::vector<LogLine>& Log::Captured() { return State().lines; }
-void Log::ClearCapture() { State().lines.clear(); }
-size_t Log::TotalLines() { return State().total; }
+const std::vector<LogLine>& Log::Captured() {
+    return State().lines;
+}
+void Log::ClearCapture() {
+    State().lines.clear();
+}
+size_t Log::TotalLines() {
+    return State().total;
+}
 
 bool Log::Contains(std::string_view text) {
     for (const LogLine& l : State().lines) {

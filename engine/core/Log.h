@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     /// Writes one information line ("DelayStartGame Start").
     static void Info(std::string_view text);
     /// Writes one warning line.

@@ -33,9 +33,15 @@ constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 
 /// World axes: x right, y up, z forward (a left-handed game convention: forward is +z).
-inline Vec3 Forward() { return {0, 0, 1}; }
-inline Vec3 Up() { return {0, 1, 0}; }
-inline Vec3 Right() { return {1, 0, 0}; }
+inline Vec3 Forward() {
+    return {0, 0, 1};
+}
+inline Vec3 Up() {
+    return {0, 1, 0};
+}
+inline Vec3 Right() {
+    return {1, 0, 0};
+}
 
 /// Rotation from Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
 Quat Euler(const Vec3& degrees);

@@ -59,6 +59,8 @@ Object* Object::Find(ObjectId id) {
     return s.object;
 }
 
-size_t Object::LiveCount() { return Reg().live; }
+size_t Object::LiveCount() {
+    return Reg().live;
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -24,13 +24,13 @@ public:
     /// Number of live objects (for tests and the overlay).
     static size_t LiveCount();
 
-protected:
+  protected:
     friend class Runtime;
     friend class Scene;
     friend class GameObject;
     bool destroying_ = false;
 
-private:
+  private:
     ObjectId id_;
 };
 

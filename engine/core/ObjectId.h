@@ -21,5 +21,7 @@ struct ObjectId {
 
 template <>
 struct std::hash<engine::ObjectId> {
-    size_t operator()(const engine::ObjectId& id) const noexcept { return std::hash<uint64_t>()(id.Packed()); }
+    size_t operator()(const engine::ObjectId& id) const noexcept {
+        return std::hash<uint64_t>()(id.Packed());
+    }
 };

@@ -25,8 +25,12 @@ void Random::Unseed() {
     St().seeded = false;
 }
 
-bool Random::IsSeeded() { return St().seeded; }
-std::mt19937_64& Random::Engine() { return St().engine; }
+bool Random::IsSeeded() {
+    return St().seeded;
+}
+std::mt19937_64& Random::Engine() {
+    return St().engine;
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -41,7 +45,9 @@ float Random::Range(float min, float max) {
     return v > max ? max : v;
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 Vec3 Random::InsideUnitSphere() {
     while (true) {

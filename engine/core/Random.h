@@ -10,7 +10,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     /// Makes every later draw repeatable.
     static void SetSeed(uint64_t seed);
     /// Back to fresh entropy.

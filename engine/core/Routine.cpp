@@ -31,9 +31,13 @@ bool Routine::await_suspend(Handle parent) {
     return true;
 }
 
-void WaitAwaitable::await_suspend(Routine::Handle h) { h.promise().wait = std::move(condition); }
+void WaitAwaitable::await_suspend(Routine::Handle h) {
+    h.promise().wait = std::move(condition);
+}
 
-WaitAwaitable NextFrame() { return WaitAwaitable{WaitCondition{}}; }
+WaitAwaitable NextFrame() {
+    return WaitAwaitable{WaitCondition{}};
+}
 
 WaitAwaitable WaitFrames(uint64_t n) {
     WaitCondition w;

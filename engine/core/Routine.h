@@ -36,14 +36,16 @@ struct WaitCondition {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitCondition wait;
         std::coroutine_handle<promise_type> child;   // nested routine being awaited
         std::coroutine_handle<promise_type> parent;  // routine awaiting this one
         bool failed = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -74,7 +76,7 @@ public:
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -14,7 +14,8 @@ thread_local Runtime* g_current = nullptr;
 // Ids of a subtree in pre-order, parent first.
 void CollectSubtree(GameObject* go, std::vector<ObjectId>& out) {
     out.push_back(go->Id());
-    for (size_t i = 0; i < go->ChildCount(); ++i) CollectSubtree(go->Child(i), out);
+    for (size_t i = 0; i < go->ChildCount(); ++i)
+        CollectSubtree(go->Child(i), out);
 }
 }  // namespace
 
@@ -30,17 +31,22 @@ Runtime::~Runtime() {
     g_current = previous_;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 void Runtime::Shutdown() {
     if (shuttingDown_) return;
     shuttingDown_ = true;
-    while (!scenes_.empty()) DoUnload(scenes_.back().get());
-    while (persistent_->RootCount() > 0) DestroyImmediate(persistent_->Root(persistent_->RootCount() - 1));
+    while (!scenes_.empty())
+        DoUnload(scenes_.back().get());
+    while (persistent_->RootCount() > 0)
+        DestroyImmediate(persistent_->Root(persistent_->RootCount() - 1));
     scheduler_.Clear();
     sceneOps_.clear();
     // Systems go last, newest first: they may hold engine resources the scenes used.
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     behaviours_.clear();
     pendingStarts_.clear();
     destroyQueue_.clear();
@@ -77,17 +83,21 @@ void Runtime::Step(double unscaledSeconds) {
     scheduler_.Tick();
     const float dt = clock_.DeltaTime();
     const float udt = clock_.UnscaledDeltaTime();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(dt, udt);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Animate(dt, udt);
     ForEachBehaviour([](Component* c) { c->LateUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
     ProcessDestroyQueue();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->EndFrame();
     CompactBehaviours();
     g_current = outer;
 }
 
 void Runtime::StepFrames(int frames, double unscaledSeconds) {
-    for (int i = 0; i < frames; ++i) Step(unscaledSeconds);
+    for (int i = 0; i < frames; ++i)
+        Step(unscaledSeconds);
 }
 
 void Runtime::RunStarts() {
@@ -112,7 +122,8 @@ void Runtime::RunFixedSteps() {
         inFixedStep_ = true;
         clock_.SetInFixedStep(true);
         ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fdt);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(fdt);
         clock_.SetFixedTime(clock_.FixedTime() + fdt);
         clock_.SetInFixedStep(false);
         inFixedStep_ = false;
@@ -208,7 +219,8 @@ void Runtime::Wake(GameObject* root) {
         if (!g->activeSelf_ || g->activeInHierarchy_ || g->tornDown_) continue;
         g->activeInHierarchy_ = true;
         woken.push_back(g->Id());
-        for (size_t i = g->children_.size(); i-- > 0;) stack.push_back(g->children_[i].get());
+        for (size_t i = g->children_.size(); i-- > 0;)
+            stack.push_back(g->children_[i].get());
     }
     for (ObjectId id : woken) {
         for (size_t i = 0;; ++i) {
@@ -237,7 +249,8 @@ void Runtime::Sleep(GameObject* root) {
         if (!g->activeInHierarchy_) continue;
         g->activeInHierarchy_ = false;
         slept.push_back(g->Id());
-        for (size_t i = g->children_.size(); i-- > 0;) stack.push_back(g->children_[i].get());
+        for (size_t i = g->children_.size(); i-- > 0;)
+            stack.push_back(g->children_[i].get());
     }
     for (ObjectId id : slept) {
         for (size_t i = 0;; ++i) {
@@ -281,7 +294,7 @@ GameObject* Runtime::Adopt(std::unique_ptr<GameObject> root, Scene* scene, GameO
 
 namespace {
 class IdRemap : public RefRemap {
-public:
+  public:
     std::unordered_map<ObjectId, ObjectId> map;
     ObjectId Map(ObjectId id) const override {
         auto it = map.find(id);
@@ -311,7 +324,8 @@ std::unique_ptr<GameObject> CloneTree(Runtime& rt, const GameObject& src, IdRema
         remap.map[c->Id()] = raw->Id();
         pairs.emplace_back(c.get(), raw);
     }
-    for (size_t i = 0; i < src.ChildCount(); ++i) dst->AdoptChild(CloneTree(rt, *src.Child(i), remap, pairs));
+    for (size_t i = 0; i < src.ChildCount(); ++i)
+        dst->AdoptChild(CloneTree(rt, *src.Child(i), remap, pairs));
     return dst;
 }
 }  // namespace
@@ -322,7 +336,8 @@ std::unique_ptr<GameObject> Runtime::CloneDetached(const GameObject& original) {
     auto root = CloneTree(*this, original, remap, pairs);
     for (auto& [src, dst] : pairs) {
         const TypeInfo* t = TypeRegistry::Get().TypeOf(*src);
-        for (const FieldInfo* f : t->AllFields()) f->copy(*src, *dst, remap);
+        for (const FieldInfo* f : t->AllFields())
+            f->copy(*src, *dst, remap);
     }
     return root;
 }
@@ -354,8 +369,10 @@ void Runtime::Destroy(Object* object) {
             GameObject* g = stack.back();
             stack.pop_back();
             g->destroying_ = true;
-            for (auto& c : g->components_) c->destroying_ = true;
-            for (auto& ch : g->children_) stack.push_back(ch.get());
+            for (auto& c : g->components_)
+                c->destroying_ = true;
+            for (auto& ch : g->children_)
+                stack.push_back(ch.get());
         }
     }
     destroyQueue_.push_back(object->Id());
@@ -394,7 +411,8 @@ void Runtime::TearDown(GameObject* root) {
     for (ObjectId id : ids) {
         auto* g = dynamic_cast<GameObject*>(Object::Find(id));
         if (g == nullptr) continue;
-        for (size_t i = 0; i < g->components_.size(); ++i) TearDownComponent(g->components_[i].get());
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            TearDownComponent(g->components_[i].get());
         scheduler_.CancelAll(id);
     }
 }
@@ -439,7 +457,8 @@ void Runtime::DestroyImmediate(Object* object) {
 
 void Runtime::DontDestroyOnLoad(GameObject* go) {
     if (go == nullptr) return;
-    while (go->parent_) go = go->parent_;
+    while (go->parent_)
+        go = go->parent_;
     if (go->scene_ == nullptr || go->scene_ == persistent_.get()) return;
     std::unique_ptr<GameObject> owned = go->scene_->TakeRoot(go);
     if (owned) persistent_->AddRoot(std::move(owned));
@@ -448,13 +467,15 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
 void Runtime::ForEachObject(const std::function<bool(GameObject&)>& fn, bool includeInactive) const {
     std::vector<GameObject*> stack;
     auto visitScene = [&](const Scene& s) {
-        for (size_t r = s.RootCount(); r-- > 0;) stack.push_back(s.Root(r));
+        for (size_t r = s.RootCount(); r-- > 0;)
+            stack.push_back(s.Root(r));
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
             if (!includeInactive && !g->ActiveInHierarchy()) continue;
             if (!fn(*g)) return false;
-            for (size_t i = g->ChildCount(); i-- > 0;) stack.push_back(g->Child(i));
+            for (size_t i = g->ChildCount(); i-- > 0;)
+                stack.push_back(g->Child(i));
         }
         return true;
     };
@@ -488,10 +509,12 @@ std::vector<GameObject*> Runtime::FindAllByName(std::string_view name, bool incl
 
 GameObject* Runtime::FindByPath(std::string_view path) const {
     if (path.empty()) return nullptr;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     // 1. "Scene/Root/Child".
     if (!rest.empty()) {
         if (Scene* s = FindScene(first)) {
@@ -554,7 +577,8 @@ Scene* Runtime::FindScene(std::string_view name) const {
 
 std::vector<Scene*> Runtime::Scenes() const {
     std::vector<Scene*> out;
-    for (const auto& s : scenes_) out.push_back(s.get());
+    for (const auto& s : scenes_)
+        out.push_back(s.get());
     out.push_back(persistent_.get());
     return out;
 }
@@ -628,7 +652,8 @@ bool Runtime::DoLoad(AsyncOperation& op) {
         return false;
     }
     if (op.mode == LoadMode::Single) {
-        while (!scenes_.empty()) DoUnload(scenes_.back().get());
+        while (!scenes_.empty())
+            DoUnload(scenes_.back().get());
         activeScene_ = nullptr;
     }
     scenes_.push_back(std::make_unique<Scene>(op.sceneName, nextSceneHandle_++));
@@ -646,7 +671,8 @@ bool Runtime::DoLoad(AsyncOperation& op) {
     scene->loaded_ = true;
     if (op.mode == LoadMode::Single || activeScene_ == nullptr) activeScene_ = scene;
     const int handle = scene->Handle();
-    for (size_t i = 0; i < scene->RootCount(); ++i) ActivationChanged(scene->Root(i));
+    for (size_t i = 0; i < scene->RootCount(); ++i)
+        ActivationChanged(scene->Root(i));
     // Awake may have unloaded the scene again; look it up before announcing it.
     for (const auto& s : scenes_) {
         if (s->Handle() == handle) {
@@ -658,7 +684,8 @@ bool Runtime::DoLoad(AsyncOperation& op) {
 }
 
 void Runtime::DoUnload(Scene* scene) {
-    while (scene->RootCount() > 0) DestroyImmediate(scene->Root(scene->RootCount() - 1));
+    while (scene->RootCount() > 0)
+        DestroyImmediate(scene->Root(scene->RootCount() - 1));
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& p) { return p.get() == scene; });
     if (it == scenes_.end()) return;
     std::unique_ptr<Scene> dying = std::move(*it);

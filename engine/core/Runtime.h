@@ -44,7 +44,7 @@ struct AsyncOperation {
 };
 
 class Runtime {
-public:
+  public:
     static constexpr int MaxFixedStepsPerFrame = 8;
     static constexpr const char* PersistentSceneName = "DontDestroyOnLoad";
 
@@ -132,7 +132,8 @@ public:
         ForEachObject(
             [&](GameObject& go) {
                 if (!includeInactive && !go.ActiveInHierarchy()) return true;
-                for (T* t : go.GetComponents<T>()) out.push_back(t);
+                for (T* t : go.GetComponents<T>())
+                    out.push_back(t);
                 return true;
             },
             includeInactive);
@@ -172,7 +173,7 @@ public:
     void OnComponentEnabledChanged(Component* c);
     void ActivationChanged(GameObject* go);
 
-private:
+  private:
     struct SceneOp {
         std::shared_ptr<AsyncOperation> op;
         int framesLeft;

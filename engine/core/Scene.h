@@ -11,7 +11,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -27,7 +27,7 @@ public:
     /// Finds an object by a path from this scene's roots ("Site/JunkYard1").
     GameObject* FindPath(std::string_view path) const;
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     std::unique_ptr<GameObject> TakeRoot(GameObject* go);

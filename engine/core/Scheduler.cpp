@@ -12,7 +12,9 @@ namespace engine {
 // Frame lengths add up with rounding error; a deadline within a microsecond counts as reached.
 constexpr double kTimeEpsilon = 1e-6;
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 void Scheduler::Clear() {
     tasks_.clear();
@@ -39,7 +41,8 @@ TaskId Scheduler::Delay(const Object* target, double seconds, std::function<void
     t.kind = kind;
     t.due = Now(kind) + std::max(0.0, seconds);
     t.interval = 0;
-    // A delay is never shorter than one frame: a call made during Update runs at the next tick at the soonest.
+    // A delay is never shorter than one frame: a call made during Update runs at the next tick at the
+    // soonest.
     t.notBeforeFrame = clock_.FrameCount() + (ticking_ ? 1 : 0);
     t.fn = std::move(fn);
     return Add(std::move(t));
@@ -152,7 +155,8 @@ bool Scheduler::Ready(const WaitCondition& w) const {
 }
 
 static Routine::Handle Leaf(Routine::Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
@@ -175,7 +179,9 @@ RoutineHandle Scheduler::Start(const Object* target, Routine routine, bool stopW
     return RoutineHandle(r.id);
 }
 
-void Scheduler::Stop(RoutineHandle handle) { Cancel(handle.Id()); }
+void Scheduler::Stop(RoutineHandle handle) {
+    Cancel(handle.Id());
+}
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
     for (const RoutineEntry& r : routines_) {

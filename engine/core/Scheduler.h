@@ -22,18 +22,18 @@ enum class TimeKind { Game, Real };
 using TaskId = uint64_t;
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(TaskId id) : id_(id) {}
     TaskId Id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     TaskId id_ = 0;
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Clock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -41,7 +41,8 @@ public:
 
     /// Calls `fn` once after `seconds` (game or real time). `target` must be a live object (or null for
     /// calls owned by the runtime itself).
-    TaskId Delay(const Object* target, double seconds, std::function<void()> fn, TimeKind kind = TimeKind::Game);
+    TaskId Delay(const Object* target, double seconds, std::function<void()> fn,
+                 TimeKind kind = TimeKind::Game);
     /// Calls `fn` every `interval` seconds, first after `firstDelay`.
     TaskId Repeat(const Object* target, double firstDelay, double interval, std::function<void()> fn,
                   TimeKind kind = TimeKind::Game);
@@ -70,7 +71,7 @@ public:
     /// Fills in the deadline of a wait condition from this scheduler's clock.
     void Arm(WaitCondition& w) const;
 
-private:
+  private:
     struct Task {
         TaskId id;
         ObjectId target;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// After every component's FixedUpdate, once per fixed step of `dt` game seconds (physics, triggers).
     virtual void FixedStep(float /*dt*/) {}

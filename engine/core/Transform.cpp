@@ -18,7 +18,8 @@ Mat4 Transform::LocalMatrix() const {
 
 Mat4 Transform::LocalToWorldMatrix() const {
     Mat4 m = LocalMatrix();
-    for (const GameObject* p = owner_->Parent(); p; p = p->Parent()) m = p->transform().LocalMatrix() * m;
+    for (const GameObject* p = owner_->Parent(); p; p = p->Parent())
+        m = p->transform().LocalMatrix() * m;
     return m;
 }
 
@@ -35,7 +36,8 @@ void Transform::SetPosition(const Vec3& p) {
 
 Quat Transform::Rotation() const {
     Quat q = localRotation_;
-    for (const GameObject* p = owner_->Parent(); p; p = p->Parent()) q = p->transform().localRotation_ * q;
+    for (const GameObject* p = owner_->Parent(); p; p = p->Parent())
+        q = p->transform().localRotation_ * q;
     return q;
 }
 
@@ -51,7 +53,8 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;
-    for (const GameObject* p = owner_->Parent(); p; p = p->Parent()) s *= p->transform().localScale_;
+    for (const GameObject* p = owner_->Parent(); p; p = p->Parent())
+        s *= p->transform().localScale_;
     return s;
 }
 

@@ -43,8 +43,10 @@ std::string FormatFloat(double v) {
 }
 
 static std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -99,7 +101,9 @@ std::vector<std::string> SplitVectorText(std::string_view s) {
     return parts;
 }
 
-const EnumInfo* FindEnum(std::type_index t) { return TypeRegistry::Get().FindEnum(t); }
+const EnumInfo* FindEnum(std::type_index t) {
+    return TypeRegistry::Get().FindEnum(t);
+}
 
 GameObject* ResolveTextPath(std::string_view path) {
     Runtime* rt = Runtime::Current();
@@ -114,13 +118,14 @@ bool FieldTraits<Color>::FromJson(const FieldJson& j, Color& c, const RefResolve
     for (const auto& e : j) {
         if (!e.is_number()) return false;
     }
-    c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+              j.size() == 4 ? j[3].get<float>() : 1.0f);
     return true;
 }
 
 std::string FieldTraits<Color>::ToText(const Color& c) {
-    return "(" + detail::FormatFloat(c.r) + ", " + detail::FormatFloat(c.g) + ", " + detail::FormatFloat(c.b) +
-           ", " + detail::FormatFloat(c.a) + ")";
+    return "(" + detail::FormatFloat(c.r) + ", " + detail::FormatFloat(c.g) + ", " +
+           detail::FormatFloat(c.b) + ", " + detail::FormatFloat(c.a) + ")";
 }
 
 bool FieldTraits<Color>::FromText(std::string_view s, Color& c) {
@@ -152,7 +157,8 @@ bool FieldTraits<Color>::FromText(std::string_view s, Color& c) {
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->AllFields();
-    for (const FieldInfo& f : fields) out.push_back(&f);
+    for (const FieldInfo& f : fields)
+        out.push_back(&f);
     return out;
 }
 
@@ -201,7 +207,8 @@ std::unique_ptr<Component> TypeRegistry::Create(std::string_view name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [type, info] : byType_) out.push_back(info.get());
+    for (const auto& [type, info] : byType_)
+        out.push_back(info.get());
     return out;
 }
 

@@ -27,7 +27,7 @@ using FieldJson = nlohmann::ordered_json;
 
 /// Resolves object paths written in scene and prefab data, relative to the object holding the field.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     /// "" or "." is the object itself, ".." its parent, "A/B" a descendant, "../A" a sibling, "/A/B" a path
     /// from the root of the scene or prefab being built. nullptr when nothing is there.
@@ -36,7 +36,7 @@ public:
 
 /// Maps ids of an original hierarchy to its clone while instantiating; unmapped ids stay as they are.
 class RefRemap {
-public:
+  public:
     virtual ~RefRemap() = default;
     virtual ObjectId Map(ObjectId id) const = 0;
 };
@@ -72,9 +72,12 @@ struct FieldTraits<bool> {
     static constexpr FieldKind kind = FieldKind::Bool;
     static FieldJson ToJson(const bool& v) { return v; }
     static bool FromJson(const FieldJson& j, bool& v, const RefResolver*) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else if (j.is_number()) v = j.get<double>() != 0;
-        else return false;
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else if (j.is_number())
+            v = j.get<double>() != 0;
+        else
+            return false;
         return true;
     }
     static std::string ToText(const bool& v) { return v ? "true" : "false"; }
@@ -143,7 +146,8 @@ struct VecFieldTraits {
     static constexpr FieldKind kind = FieldKind::Vector;
     static FieldJson ToJson(const VecT& v) {
         FieldJson a = FieldJson::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
     static bool FromJson(const FieldJson& j, VecT& v, const RefResolver*) {
@@ -151,7 +155,8 @@ struct VecFieldTraits {
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return false;
         }
-        for (int i = 0; i < N; ++i) v[i] = j[i].template get<float>();
+        for (int i = 0; i < N; ++i)
+            v[i] = j[i].template get<float>();
         return true;
     }
     static std::string ToText(const VecT& v) {
@@ -287,7 +292,7 @@ struct FieldTraits<Ref<T>> {
     }
     static void Remap(Ref<T>& r, const RefRemap& m) { r = Ref<T>::FromId(m.Map(r.Id())); }
 
-private:
+  private:
     static bool Bind(GameObject* go, Ref<T>& r) {
         if (go == nullptr) return false;
         if constexpr (std::is_same_v<T, GameObject>) {
@@ -306,7 +311,8 @@ struct FieldTraits<std::vector<V>> {
     static constexpr FieldKind kind = FieldKind::List;
     static FieldJson ToJson(const std::vector<V>& v) {
         FieldJson a = FieldJson::array();
-        for (const V& e : v) a.push_back(FieldTraits<V>::ToJson(e));
+        for (const V& e : v)
+            a.push_back(FieldTraits<V>::ToJson(e));
         return a;
     }
     static bool FromJson(const FieldJson& j, std::vector<V>& v, const RefResolver* r) {
@@ -328,8 +334,9 @@ struct FieldTraits<std::vector<V>> {
         return FromJson(j, v, nullptr);
     }
     static void Remap(std::vector<V>& v, const RefRemap& m) {
-        if constexpr (requires(V& x) { FieldTraits<V>::Remap(x, m); }) {
-            for (V& e : v) FieldTraits<V>::Remap(e, m);
+        if constexpr (requires(V & x) { FieldTraits<V>::Remap(x, m); }) {
+            for (V& e : v)
+                FieldTraits<V>::Remap(e, m);
         }
     }
 };
@@ -352,7 +359,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::vector<FieldInfo> fields;                        // own fields, then the bases' (see AllFields)
+    std::vector<FieldInfo> fields;                       // own fields, then the bases' (see AllFields)
     const TypeInfo* base = nullptr;
 
     /// Own fields and those of the bases, base fields first.
@@ -362,7 +369,7 @@ struct TypeInfo {
 
 template <typename T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// Inherits the fields of an already registered base type.
@@ -376,14 +383,18 @@ public:
         f.name = std::move(name);
         f.kind = FieldTraits<V>::kind;
         f.valueType = typeid(V);
-        f.toJson = [member](const Component& c) { return FieldTraits<V>::ToJson(static_cast<const T&>(c).*member); };
+        f.toJson = [member](const Component& c) {
+            return FieldTraits<V>::ToJson(static_cast<const T&>(c).*member);
+        };
         f.fromJson = [member](Component& c, const FieldJson& j, const RefResolver* r) {
             V tmp = static_cast<T&>(c).*member;
             if (!FieldTraits<V>::FromJson(j, tmp, r)) return false;
             static_cast<T&>(c).*member = std::move(tmp);
             return true;
         };
-        f.toText = [member](const Component& c) { return FieldTraits<V>::ToText(static_cast<const T&>(c).*member); };
+        f.toText = [member](const Component& c) {
+            return FieldTraits<V>::ToText(static_cast<const T&>(c).*member);
+        };
         f.fromText = [member](Component& c, std::string_view s) {
             V tmp = static_cast<T&>(c).*member;
             if (!FieldTraits<V>::FromText(s, tmp)) return false;
@@ -392,7 +403,7 @@ public:
         };
         f.copy = [member](const Component& src, Component& dst, const RefRemap& m) {
             V v = static_cast<const T&>(src).*member;
-            if constexpr (requires(V& x) { FieldTraits<V>::Remap(x, m); }) FieldTraits<V>::Remap(v, m);
+            if constexpr (requires(V & x) { FieldTraits<V>::Remap(x, m); }) FieldTraits<V>::Remap(v, m);
             static_cast<T&>(dst).*member = std::move(v);
         };
         info_.fields.push_back(std::move(f));
@@ -405,13 +416,13 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 /// The process-wide table of component and enum types.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
 
     /// Registers (or re-registers) component type T under `name`.
@@ -443,7 +454,7 @@ public:
     std::unique_ptr<Component> Create(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
-private:
+  private:
     TypeInfo& Slot(std::type_index type, const std::string& name);
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
     std::unordered_map<std::string, TypeInfo*> byName_;

@@ -11,7 +11,7 @@
 namespace testsupport {
 
 class RuntimeFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         engine::Log::ClearCapture();

@@ -11,9 +11,9 @@ TEST(ClockTest, DateParsing) {
         const char* text;
         bool ok;
     };
-    const Case cases[] = {{"2026-12-23", true}, {"2024-02-29", true}, {"2023-02-29", false}, {"2026-13-01", false},
-                          {"2026-1-01", false}, {"2026-01-01x", false}, {"", false},          {"0000-01-01", false},
-                          {"9999-12-31", true}};
+    const Case cases[] = {{"2026-12-23", true},  {"2024-02-29", true},  {"2023-02-29", false},
+                          {"2026-13-01", false}, {"2026-1-01", false},  {"2026-01-01x", false},
+                          {"", false},           {"0000-01-01", false}, {"9999-12-31", true}};
     for (const Case& c : cases) {
         engine::Date d;
         EXPECT_EQ(engine::Date::Parse(c.text, d), c.ok) << c.text;
@@ -35,7 +35,8 @@ TEST(ClockTest, CalendarFollowsRealTime) {
     clock.SetDate({2026, 12, 23}, 23 * 3600.0 + 59 * 60.0);
     EXPECT_EQ(clock.Today().ToString(), "2026-12-23");
     clock.SetTimeScale(0);
-    for (int i = 0; i < 120; ++i) clock.BeginFrame(1.0);
+    for (int i = 0; i < 120; ++i)
+        clock.BeginFrame(1.0);
     EXPECT_EQ(clock.Today().ToString(), "2026-12-24") << "real time moves the calendar even at time scale 0";
     EXPECT_DOUBLE_EQ(clock.Time(), 0.0);
 }

@@ -52,7 +52,7 @@ TEST_F(EventTest, ListenersChangedDuringRaise) {
     Connection added;
     Connection first = e.Connect([&] {
         log.push_back("first");
-        second.Disconnect();  // removed before its turn: not called
+        second.Disconnect();                                 // removed before its turn: not called
         added = e.Connect([&] { log.push_back("added"); });  // called from the next raise on
     });
     second = e.Connect([&] { log.push_back("second"); });

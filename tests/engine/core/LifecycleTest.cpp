@@ -1,4 +1,5 @@
-// Lifecycle order: a component that appends its callbacks to a shared journal, driven by a table of scenarios.
+// Lifecycle order: a component that appends its callbacks to a shared journal, driven by a table of
+// scenarios.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using engine::GameObject;
 std::vector<std::string> g_journal;
 
 class Recorder : public Component {
-public:
+  public:
     std::string tag = "R";
     void Awake() override { g_journal.push_back(tag + ".Awake"); }
     void OnEnable() override { g_journal.push_back(tag + ".OnEnable"); }
@@ -35,7 +36,7 @@ Recorder* AddRecorder(GameObject* go, const std::string& tag) {
 }
 
 class LifecycleTest : public testsupport::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         g_journal.clear();
@@ -203,13 +204,16 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
     runtime->Step(0.01);
     Take();
     int fixed = 0;
-    for (int i = 0; i < 100; ++i) runtime->Step(0.03);  // 3 s of game time
-    for (const auto& e : g_journal) fixed += e == "A.FixedUpdate";
+    for (int i = 0; i < 100; ++i)
+        runtime->Step(0.03);  // 3 s of game time
+    for (const auto& e : g_journal)
+        fixed += e == "A.FixedUpdate";
     EXPECT_NEAR(fixed, 150, 1);
     g_journal.clear();
     runtime->clock().SetTimeScale(0);
     runtime->Step(0.5);
-    for (const auto& e : g_journal) EXPECT_NE(e, "A.FixedUpdate") << "no fixed steps at time scale 0";
+    for (const auto& e : g_journal)
+        EXPECT_NE(e, "A.FixedUpdate") << "no fixed steps at time scale 0";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using engine::GameObject;
 using engine::Ref;
 
 class Health : public Component {
-public:
+  public:
     int hp = 10;
     Ref<GameObject> target;
     Ref<Health> buddy;
@@ -21,7 +21,7 @@ public:
 };
 
 class ObjectTest : public testsupport::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         engine::TypeRegistry::Get()
@@ -103,7 +103,7 @@ TEST_F(ObjectTest, FindByPathForms) {
     GameObject* wash = runtime->CreateObject("WashFactory1", site);
     GameObject* pad = runtime->CreateObject("BuyTrigger", wash);
     runtime->CreateObject("BuyTrigger", yard);  // not unique
-    pad->SetActive(false);                       // inactive objects are found by path
+    pad->SetActive(false);                      // inactive objects are found by path
     EXPECT_EQ(runtime->FindByPath("Test/Site/JunkYard1"), yard);
     EXPECT_EQ(runtime->FindByPath("Site/JunkYard1"), yard);
     EXPECT_EQ(runtime->FindByPath("WashFactory1/BuyTrigger"), pad);

@@ -15,7 +15,7 @@ struct Marker : engine::Component {
 };
 
 class SceneTest : public testsupport::RuntimeFixture {
-protected:
+  protected:
     void SetUp() override {
         RuntimeFixture::SetUp();
         Marker::destroyed = 0;
@@ -86,8 +86,8 @@ TEST_F(SceneTest, MissingSceneFailsAndKeepsTheCurrentOne) {
 
 TEST_F(SceneTest, LoadsRunInRequestOrder) {
     std::vector<std::string> loaded;
-    engine::Connection c = runtime->sceneLoaded.Connect(
-        [&](engine::Scene& s, LoadMode) { loaded.push_back(s.Name()); });
+    engine::Connection c =
+        runtime->sceneLoaded.Connect([&](engine::Scene& s, LoadMode) { loaded.push_back(s.Name()); });
     auto first = runtime->LoadSceneAsync("Blank");
     auto second = runtime->LoadSceneAsync("Game");
     Frames(4);

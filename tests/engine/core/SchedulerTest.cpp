@@ -13,7 +13,7 @@ using engine::Routine;
 using engine::TimeKind;
 
 class SchedulerTest : public testsupport::RuntimeFixture {
-protected:
+  protected:
     engine::Scheduler& sched() { return runtime->scheduler(); }
     // Frames of 0.1 s until `fired`, returning how many frames it took (or -1).
     int FramesUntil(const bool& fired, int limit = 100) {
@@ -42,7 +42,8 @@ TEST_F(SchedulerTest, DelayInGameAndRealTime) {
         runtime->clock().SetTimeScale(c.timeScale);
         engine::GameObject* owner = runtime->CreateObject("Owner");
         bool fired = false;
-        sched().Delay(owner, 0.5, [&] { fired = true; }, c.kind);
+        sched().Delay(
+            owner, 0.5, [&] { fired = true; }, c.kind);
         EXPECT_EQ(FramesUntil(fired), c.expectedFrames);
         runtime->DestroyImmediate(owner);
     }
@@ -54,7 +55,8 @@ TEST_F(SchedulerTest, CallsDieWithTheirTarget) {
     sched().Delay(owner, 0.05, [&] { ++calls; });
     sched().Repeat(owner, 0, 0.1, [&] { ++calls; });
     sched().NextFrame(owner, [&] { ++calls; });
-    sched().WaitUntil(owner, [] { return true; }, [&] { ++calls; });
+    sched().WaitUntil(
+        owner, [] { return true; }, [&] { ++calls; });
     runtime->Destroy(owner);
     runtime->StepFrames(10, 0.1);
     EXPECT_EQ(calls, 0) << "destroyed in the frame they were made: never called";
@@ -77,7 +79,8 @@ TEST_F(SchedulerTest, WaitUntilChecksOnceAFrame) {
     engine::GameObject* owner = runtime->CreateObject("Owner");
     int checks = 0;
     bool done = false;
-    sched().WaitUntil(owner, [&] { return ++checks >= 3; }, [&] { done = true; });
+    sched().WaitUntil(
+        owner, [&] { return ++checks >= 3; }, [&] { done = true; });
     EXPECT_EQ(checks, 0) << "first check on the next frame";
     Frames(3);
     EXPECT_TRUE(done);
@@ -87,7 +90,7 @@ TEST_F(SchedulerTest, WaitUntilChecksOnceAFrame) {
 }
 
 class Script : public Component {
-public:
+  public:
     std::vector<std::string> log;
     bool ready = false;
     Routine Run() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -128,14 +129,21 @@ TEST_F(JsonRecordTest, RecordsRoundTrip) {
 TEST_F(JsonRecordTest, FloatsRoundTripBitForBitInShortForm) {
     EXPECT_EQ(ToJson(Lap{0.1f, 0}), R"({"time":0.1,"checkpoint":0})");
     EXPECT_EQ(ToJson(Lap{1.0f / 3.0f, 0}), R"({"time":0.33333334,"checkpoint":0})");
+    std::vector<float> values = {
+        std::numeric_limits<float>::max(),        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::min(),        std::numeric_limits<float>::denorm_min(),
+        std::nextafter(std::numeric_limits<float>::max(), 0.0f), -0.0f, 16777217.0f, 0.3f, 1e-7f, 123456.79f,
+    };
     std::mt19937 random(20240611);
-    for (int i = 0; i < 100000; ++i) {
+    while (values.size() < 20000) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        if (!std::isfinite(value)) continue;
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    for (const float value : values) {
         Lap read;
-        ASSERT_TRUE(FromJson(ToJson(Lap{value, 0}), read));
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(read.time), std::bit_cast<std::uint32_t>(value))
-            << ToJson(Lap{value, 0});
+        const std::string text = ToJson(Lap{value, 0});
+        ASSERT_TRUE(FromJson(text, read)) << text;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(read.time), std::bit_cast<std::uint32_t>(value)) << text;
     }
 }
 

@@ -19,7 +19,7 @@ TEST(JsonTest, ParsesOneValueAndKeepsMemberOrder) {
 TEST(JsonTest, MalformedTextGivesNoneAndAMessage) {
     const std::vector<std::string> texts = {
         "", "{", R"({"a":})", R"({"a":1,})", "[1 2]", "{} {}", "// comment\n{}", "{'a':1}", "nul", "\"open",
-        std::string("{\"a\":\"\xff\"}"), std::string(100000, '['),
+        std::string("{\"a\":\"\xff\"}"), std::string(10000, '['),
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));

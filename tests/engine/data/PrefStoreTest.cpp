@@ -494,8 +494,8 @@ TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndACleanStoreStarted) {
             EXPECT_TRUE(store->Commit());
         }
         ASSERT_TRUE(fs::exists(moved));
-        EXPECT_EQ(ReadBytes(moved), original);
-        EXPECT_EQ(ReadBytes(moved + "-wal"), originalWal);
+        EXPECT_TRUE(ReadBytes(moved) == original) << "the moved file is exactly as found";
+        EXPECT_TRUE(ReadBytes(moved + "-wal") == originalWal);
         Log::ClearCapture();
         auto store = PrefStore::Open(path);
         EXPECT_EQ(store->Keys(), std::vector<std::string>{"fresh"});
@@ -510,7 +510,7 @@ TEST_F(PrefStoreTest, AMovedFileNeverReplacesAnEarlierOne) {
     EXPECT_FALSE(store->IsInMemory());
     EXPECT_TRUE(Log::Contains("moved it to " + DbPath() + ".corrupt-2"));
     EXPECT_EQ(ReadBytes(DbPath() + ".corrupt-1"), "from an earlier session");
-    EXPECT_EQ(ReadBytes(DbPath() + ".corrupt-2"), std::string(2048, '\x7f'));
+    EXPECT_TRUE(ReadBytes(DbPath() + ".corrupt-2") == std::string(2048, '\x7f'));
 }
 
 TEST_F(PrefStoreTest, AnUnwritablePlaceGivesAnInMemoryStore) {
