@@ -11,21 +11,21 @@
 //     engine::ToJson(save)           -> {"id":"van","level":1,"lapTimes":[12.5]}
 //     engine::FromJson(text, save)   -> false when the text is not a JSON object
 //
-// Field types: bool, integers (int, int64_t, ...), float, double, std::string, enums (as their integer value),
-// std::vector of any of these (vectors of records too), nested records, glm::vec2 and glm::vec3 (as
+// Field types: bool, integers (int, int64_t, ...), float, double, std::string, enums (as their integer
+// value), std::vector of any of these (vectors of records too), nested records, glm::vec2 and glm::vec3 (as
 // {"x":..,"y":..,"z":..}). Up to 32 fields. A type outside this list fails to compile.
 //
-// Writing keeps declaration order, uses no white space, and writes floats in the shortest form that reads back
-// to the same float. Reading is strict about the text and lenient about fields: malformed JSON or anything
-// but an object leaves the record untouched and returns false; a missing field keeps its current value; a field of
-// the wrong type (or out of range) is skipped with a warning naming it; unknown fields are ignored. A JSON array
-// replaces a vector field, dropping elements of the wrong type with a warning. Integers never convert to or from
-// bool, a number with a fraction never fills an integer, and NaN or infinity (written as null) reads as wrong type.
+// Writing keeps declaration order, uses no white space, and writes floats in the shortest form that reads
+// back to the same float. Reading is strict about the text and lenient about fields: malformed JSON or
+// anything but an object leaves the record untouched and returns false; a missing field keeps its current
+// value; a field of the wrong type (or out of range) is skipped with a warning naming it; unknown fields are
+// ignored. A JSON array replaces a vector field, dropping elements of the wrong type with a warning. Integers
+// never convert to or from bool, a number with a fraction never fills an integer, and NaN or infinity
+// (written as null) reads as wrong type.
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,7 +112,7 @@ const char* Expected() {
 inline void WarnSkipped(const ReadContext& context, const char* expected, const Json& found) {
     std::string text = std::string(context.record) + ": field '" + context.path + "' expects " + expected +
                        ", found " + found.type_name();
-    if (found.is_primitive()) {
+    if (found.is_primitive() && !found.is_null()) {
         std::string shown = DumpJson(found);
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
         text += " " + shown;
@@ -125,7 +125,8 @@ void Write(Json& out, const T& value);
 template <class T>
 bool Read(const Json& in, T& out, ReadContext& context);
 
-/// Reads member `name` of `object` into `field` when present and of a fitting type; warns and skips otherwise.
+/// Reads member `name` of `object` into `field` when present and of a fitting type; warns and skips
+/// otherwise.
 template <class T>
 void ReadMember(const Json& object, const char* name, T& field, ReadContext& context) {
     const auto it = object.find(name);
@@ -149,7 +150,8 @@ void Write(Json& out, const T& value) {
         } else {
             out = static_cast<std::int64_t>(value);
         }
-    } else if constexpr (std::is_integral_v<T> || std::is_same_v<T, double> || std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_integral_v<T> || std::is_same_v<T, double> ||
+                         std::is_same_v<T, std::string>) {
         out = value;
     } else if constexpr (std::is_same_v<T, float>) {
         out = FloatJson(value);
@@ -195,8 +197,8 @@ bool Read(const Json& in, T& out, ReadContext& context) {
     } else if constexpr (std::is_same_v<T, float>) {
         if (!in.is_number()) return false;
         const double v = in.get<double>();
-        // Narrowing is undefined from this magnitude on (half an ulp above the largest float, which rounds up to
-        // infinity); just below it, "3.4028235e+38" must still read as the largest float.
+        // Narrowing is undefined from this magnitude on (half an ulp above the largest float, which rounds up
+        // to infinity); just below it, "3.4028235e+38" must still read as the largest float.
         if (!std::isfinite(v) || std::fabs(v) >= 0x1.ffffffp+127) return false;
         out = static_cast<float>(v);
         return true;
@@ -257,8 +259,8 @@ std::string ToJson(const T& value) {
     return DumpJson(ToJsonValue(value));
 }
 
-/// Fills `out` from a parsed JSON object by the rules above; false (with a warning, `out` untouched) when `json`
-/// is not an object.
+/// Fills `out` from a parsed JSON object by the rules above; false (with a warning, `out` untouched) when
+/// `json` is not an object.
 template <record::Record T>
 bool FromJsonValue(const Json& json, T& out) {
     record::ReadContext context{GhRecordName(static_cast<const T*>(nullptr)), {}};
@@ -277,7 +279,8 @@ bool FromJson(std::string_view text, T& out) {
     std::string error;
     const std::optional<Json> json = ParseJson(text, &error);
     if (!json) {
-        Log::Warning(std::string(GhRecordName(static_cast<const T*>(nullptr))) + ": malformed JSON (" + error + ")");
+        Log::Warning(std::string(GhRecordName(static_cast<const T*>(nullptr))) + ": malformed JSON (" +
+                     error + ")");
         return false;
     }
     return FromJsonValue(*json, out);
@@ -285,19 +288,26 @@ bool FromJson(std::string_view text, T& out) {
 
 }  // namespace engine
 
-/// Lists the fields of record `Type` for ToJson/FromJson and for nlohmann's to_json/from_json with engine::Json.
-/// Place it at namespace scope after the struct, in the struct's namespace, and end it with a semicolon.
-#define GH_RECORD(Type, ...)                                                                           \
-    inline const char* GhRecordName(const Type*) { return #Type; }                                     \
-    inline void GhRecordWrite(::engine::Json& ghJson, const Type& ghValue) {                           \
-        GH_RECORD_EACH(GH_RECORD_WRITE_FIELD, __VA_ARGS__)                                             \
-    }                                                                                                  \
-    inline void GhRecordRead(const ::engine::Json& ghJson, Type& ghValue,                              \
-                             ::engine::record::ReadContext& ghContext) {                               \
-        GH_RECORD_EACH(GH_RECORD_READ_FIELD, __VA_ARGS__)                                              \
-    }                                                                                                  \
-    inline void to_json(::engine::Json& ghJson, const Type& ghValue) { ghJson = ::engine::ToJsonValue(ghValue); } \
-    inline void from_json(const ::engine::Json& ghJson, Type& ghValue) { ::engine::FromJsonValue(ghJson, ghValue); } \
+/// Lists the fields of record `Type` for ToJson/FromJson and for nlohmann's to_json/from_json with
+/// engine::Json. Place it at namespace scope after the struct, in the struct's namespace, and end it with a
+/// semicolon.
+#define GH_RECORD(Type, ...)                                                 \
+    inline const char* GhRecordName(const Type*) {                           \
+        return #Type;                                                        \
+    }                                                                        \
+    inline void GhRecordWrite(::engine::Json& ghJson, const Type& ghValue) { \
+        GH_RECORD_EACH(GH_RECORD_WRITE_FIELD, __VA_ARGS__)                   \
+    }                                                                        \
+    inline void GhRecordRead(const ::engine::Json& ghJson, Type& ghValue,    \
+                             ::engine::record::ReadContext& ghContext) {     \
+        GH_RECORD_EACH(GH_RECORD_READ_FIELD, __VA_ARGS__)                    \
+    }                                                                        \
+    inline void to_json(::engine::Json& ghJson, const Type& ghValue) {       \
+        ghJson = ::engine::ToJsonValue(ghValue);                             \
+    }                                                                        \
+    inline void from_json(const ::engine::Json& ghJson, Type& ghValue) {     \
+        ::engine::FromJsonValue(ghJson, ghValue);                            \
+    }                                                                        \
     static_assert(sizeof(Type) > 0, "GH_RECORD needs the complete type")
 
 #define GH_RECORD_WRITE_FIELD(field) ::engine::record::Write(ghJson[#field], ghValue.field);

@@ -21,8 +21,9 @@ bool Exec(sqlite3* db, const char* sql, std::string* detail) {
 // Names of every table, index, view and trigger that SQLite did not create itself.
 bool UserObjects(sqlite3* db, std::vector<std::string>* names, std::string* detail) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                                -1, &stmt, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                           -1, &stmt, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(stmt, 0);
         names->emplace_back(name ? reinterpret_cast<const char*>(name) : "");
@@ -67,7 +68,8 @@ bool PrefSchema::MigrateStep(sqlite3* db, int fromVersion, std::string* detail) 
 bool PrefSchema::Matches(sqlite3* db, std::string* detail) {
     sqlite3_stmt* stmt = nullptr;
     std::vector<std::string> columns;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1, &stmt,
+                                nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(stmt, 0);
         columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
@@ -92,7 +94,8 @@ PrefSchemaStatus PrefSchema::Upgrade(sqlite3* db, std::string* detail) {
         return PrefSchemaStatus::Failed;
     }
     if (version > Version) {
-        if (detail) *detail = "user_version " + std::to_string(version) + " is newer than " + std::to_string(Version);
+        if (detail)
+            *detail = "user_version " + std::to_string(version) + " is newer than " + std::to_string(Version);
         return PrefSchemaStatus::Newer;
     }
     if (version == 0) {

@@ -17,15 +17,16 @@ enum class PrefSchemaStatus {
 
 /// The preference table layout, versioned by `PRAGMA user_version`, and its migration steps.
 class PrefSchema {
-public:
+  public:
     /// Layout version this build writes. Version 1: prefs(key TEXT PRIMARY KEY, kind INTEGER, value).
     static constexpr int Version = 1;
 
-    /// Brings `db` from its user_version to Version in one transaction; `detail` receives the reason otherwise.
+    /// Brings `db` from its user_version to Version in one transaction; `detail` receives the reason
+    /// otherwise.
     static PrefSchemaStatus Upgrade(sqlite3* db, std::string* detail);
 
-    /// Runs the single step from `fromVersion` to `fromVersion + 1` inside the caller's transaction (it does not
-    /// touch user_version); false when there is no such step or a statement fails.
+    /// Runs the single step from `fromVersion` to `fromVersion + 1` inside the caller's transaction (it does
+    /// not touch user_version); false when there is no such step or a statement fails.
     static bool MigrateStep(sqlite3* db, int fromVersion, std::string* detail);
 
     /// True when the tables of the current version exist with the expected columns.

@@ -120,13 +120,15 @@ const char* ToString(PrefKind kind) {
 // ---------------------------------------------------------------------------------------------------------------
 
 struct PrefStore::Checkpointer {
-    sqlite3* db = nullptr;  // Its own connection, with a busy timeout; only Run() uses it once the thread started.
+    sqlite3* db =
+        nullptr;  // Its own connection, with a busy timeout; only Run() uses it once the thread started.
     std::thread thread;
     std::mutex mutex;  // Guards requested/stopping; never held across SQLite calls.
     std::condition_variable wake;
     bool requested = false;
     bool stopping = false;
-    // Held for the whole of any checkpoint: two checkpointers get SQLITE_BUSY at once, whatever the busy handler.
+    // Held for the whole of any checkpoint: two checkpointers get SQLITE_BUSY at once, whatever the busy
+    // handler.
     std::mutex running;
     std::atomic<int> threshold{DefaultCheckpointPages};
     std::atomic<std::uint64_t> done{0};
@@ -156,9 +158,11 @@ struct PrefStore::Checkpointer {
             {
                 std::lock_guard<std::mutex> guard(running);
                 // PASSIVE takes no writer lock, so the frame's commits go on beside it.
-                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                int copied = 0;
+                const int rc =
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, &copied);
                 if (rc == SQLITE_OK) {
-                    done.fetch_add(1, std::memory_order_relaxed);
+                    if (copied > 0) done.fetch_add(1, std::memory_order_relaxed);
                 } else if (!IsBusy(rc)) {
                     lastError.store(rc);
                 }
@@ -183,7 +187,9 @@ struct PrefStore::Checkpointer {
 // [SECTION] Opening and closing
 // ---------------------------------------------------------------------------------------------------------------
 
-std::unique_ptr<PrefStore> PrefStore::OpenInMemory() { return std::unique_ptr<PrefStore>(new PrefStore()); }
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+    return std::unique_ptr<PrefStore>(new PrefStore());
+}
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     std::unique_ptr<PrefStore> store(new PrefStore());
@@ -244,6 +250,9 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
         return classify(rc);
     }
     sqlite3_extended_result_codes(db_, 1);
+    // Closing the last connection would checkpoint a WAL into the file and delete it; a file that turns out
+    // to be unusable is moved aside with its WAL as found. Turned back on once the file has passed.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         *reason = "the file is read-only";
         return unusable;
@@ -278,12 +287,13 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
         return classify(rc);
     }
     if (rows.empty() || rows.front() != "wal") {
-        Log::Warning("prefs: " + path + " cannot use a WAL (journal mode " + (rows.empty() ? "?" : rows.front()) +
-                     "); commits may wait on the disk");
+        Log::Warning("prefs: " + path + " cannot use a WAL (journal mode " +
+                     (rows.empty() ? "?" : rows.front()) + "); commits may wait on the disk");
     }
 
     // wal_autocheckpoint=0 also removes SQLite's own WAL hook; StartCheckpointer() installs ours.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr,
+                      nullptr);
     const struct {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -309,6 +319,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
     if (loaded != OpenResult::Ok) return loaded == OpenResult::Unusable ? unusable : loaded;
     // From here on the frame's connection never waits for a lock: a busy database fails the commit instead.
     sqlite3_busy_timeout(db_, 0);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
 
@@ -380,6 +391,16 @@ void PrefStore::StartCheckpointer() {
         rc = sqlite3_exec(checkpointer->db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) {
+        // A connection opens the WAL only once it has read the file; until then a checkpoint is a silent
+        // no-op.
+        std::vector<std::string> mode;
+        rc = QueryTexts(checkpointer->db, "PRAGMA journal_mode", &mode);
+        if (rc == SQLITE_OK && mode != std::vector<std::string>{"wal"}) {
+            sqlite3_close_v2(checkpointer->db);  // No WAL, nothing to checkpoint; Open() has warned.
+            return;
+        }
+    }
+    if (rc == SQLITE_OK) {
         try {
             Checkpointer* c = checkpointer.get();
             checkpointer->thread = std::thread([c] { c->Run(); });
@@ -416,7 +437,8 @@ PrefStore::~PrefStore() {
     if (db_) {
         Commit();
         if (PendingChanges() > 0) {
-            Log::Error("prefs: closing " + path_ + " with " + std::to_string(PendingChanges()) + " unwritten changes");
+            Log::Error("prefs: closing " + path_ + " with " + std::to_string(PendingChanges()) +
+                       " unwritten changes");
         }
         if (checkpointer_) {
             checkpointer_->Stop();
@@ -454,9 +476,13 @@ const PrefStore::Value* PrefStore::Find(std::string_view key) const {
     return &it->second.value;
 }
 
-void PrefStore::SetInt(std::string_view key, int value) { Set(key, Value(std::in_place_type<int>, value)); }
+void PrefStore::SetInt(std::string_view key, int value) {
+    Set(key, Value(std::in_place_type<int>, value));
+}
 
-void PrefStore::SetFloat(std::string_view key, float value) { Set(key, Value(std::in_place_type<float>, value)); }
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Set(key, Value(std::in_place_type<float>, value));
+}
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     Set(key, Value(std::in_place_type<std::string>, value));
@@ -480,7 +506,9 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return v ? *v : std::string(defaultValue);
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool PrefStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 void PrefStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
@@ -508,7 +536,6 @@ std::vector<std::string> PrefStore::Keys() const {
     for (const auto& [key, entry] : values_) {
         if (entry.present) keys.push_back(key);
     }
-    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -564,7 +591,8 @@ bool PrefStore::WriteChanges(std::string* error) {
 bool PrefStore::Commit() {
     if (checkpointer_) {
         const int rc = checkpointer_->lastError.exchange(SQLITE_OK);
-        if (rc != SQLITE_OK) Log::Warning(std::string("prefs: background checkpoint failed: ") + sqlite3_errstr(rc));
+        if (rc != SQLITE_OK)
+            Log::Warning(std::string("prefs: background checkpoint failed: ") + sqlite3_errstr(rc));
     }
     if (dirty_.empty() && !clearAll_) return true;
     if (db_) {
@@ -572,7 +600,8 @@ bool PrefStore::Commit() {
         if (!WriteChanges(&error)) {
             if (failedCommits_++ == 0) {
                 Log::Error("prefs: commit to " + path_ + " failed (" + error + "); " +
-                           std::to_string(PendingChanges()) + " changes are kept and retried at the next commit");
+                           std::to_string(PendingChanges()) +
+                           " changes are kept and retried at the next commit");
             }
             return false;
         }
@@ -591,7 +620,9 @@ bool PrefStore::Commit() {
     return true;
 }
 
-bool PrefStore::Save() { return Commit(); }
+bool PrefStore::Save() {
+    return Commit();
+}
 
 bool PrefStore::Checkpoint() {
     const bool committed = Commit();

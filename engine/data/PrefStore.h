@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,33 +23,39 @@ enum class PrefKind { Int = 0, Float = 1, String = 2 };
 /// Name of a kind as the automation console prints it ("int", "float", "string").
 const char* ToString(PrefKind kind);
 
-/// Key-value preferences over one SQLite database file (WAL, synchronous NORMAL), one instance per open database.
+/// Key-value preferences over one SQLite database file (WAL, synchronous NORMAL), one instance per open
+/// database.
 ///
-/// Kinds: a key has one kind. Reading it as another kind gives the caller's default; setting it with another kind
-/// replaces both kind and value.
+/// Kinds: a key has one kind. Reading it as another kind gives the caller's default; setting it with another
+/// kind replaces both kind and value.
 ///
-/// Durability: every value is loaded at open and reads never touch SQLite. Writes change the cache at once and are
-/// written by Commit() in one transaction, so a crash loses at most the changes since the last Commit() and never
-/// tears a record. A failed commit keeps the changes and retries them at the next Commit(). Automatic checkpoints
-/// are off: a background thread with its own connection checkpoints the WAL (PASSIVE) once it passes a threshold,
-/// and Checkpoint() empties it at pause and exit, so no Commit() waits on a checkpoint.
+/// Durability: every value is loaded at open and reads never touch SQLite. Writes change the cache at once
+/// and are written by Commit() in one transaction, so a crash loses at most the changes since the last
+/// Commit() and never tears a record. A failed commit keeps the changes and retries them at the next
+/// Commit(). Automatic checkpoints are off: a background thread with its own connection checkpoints the WAL
+/// (PASSIVE) once it passes a threshold, and Checkpoint() empties it at pause and exit, so no Commit() waits
+/// on a checkpoint. The one sync left on the frame: the first commit after a completed checkpoint, which
+/// starts the WAL over, syncs the WAL header (SQLite needs it so that power loss cannot corrupt the file).
+/// Frames that write back to back leave the checkpoints no gap to finish in; the WAL then grows until a
+/// frame without writes or Checkpoint().
 ///
-/// Start-up: a file that is not a usable preference database is renamed `<path>.corrupt-<N>` (with its -wal and -shm
-/// files) and a clean one is started; when no file can be used the store keeps its values in memory only. Neither
-/// throws: both are logged.
+/// Start-up: a file that is not a usable preference database is renamed `<path>.corrupt-<N>` (with its -wal
+/// and -shm files) and a clean one is started; when no file can be used the store keeps its values in memory
+/// only. Neither throws: both are logged.
 ///
 /// Threads: use a store from one thread (the main loop); only its own checkpoint thread runs beside it.
 class PrefStore {
-public:
+  public:
     /* OPENING */
 
-    /// Opens or creates the database at `path` (parent folders are created). Never null, never throws: an unusable
-    /// file is moved aside, and an unwritable location gives an in-memory store (see IsInMemory()).
+    /// Opens or creates the database at `path` (parent folders are created). Never null, never throws: an
+    /// unusable file is moved aside, and an unwritable location gives an in-memory store (see IsInMemory()).
     static std::unique_ptr<PrefStore> Open(const std::string& path);
     /// A store without a file: values live until it is destroyed.
     static std::unique_ptr<PrefStore> OpenInMemory();
 
-    /// Commits, stops the checkpoint thread, checkpoints and closes. Detaches itself from Prefs if it is current.
+    /// Commits, stops the checkpoint thread, checkpoints and closes. Detaches itself from Prefs if it is
+    /// current.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -80,18 +86,20 @@ public:
     std::optional<PrefKind> Kind(std::string_view key) const;
     /// Every key, sorted by byte value.
     std::vector<std::string> Keys() const;
-    /// The value of `key` as text (ints in decimal, floats in the shortest form that reads back exactly), or none.
+    /// The value of `key` as text (ints in decimal, floats in the shortest form that reads back exactly), or
+    /// none.
     std::optional<std::string> ValueText(std::string_view key) const;
 
     /* PERSISTENCE */
 
-    /// Writes the changes since the last successful commit in one transaction. False (and logged once per run of
-    /// failures) when the database refuses them; the changes stay pending and are retried by the next call.
-    /// Called once at the end of each frame. An in-memory store has nothing to write and returns true.
+    /// Writes the changes since the last successful commit in one transaction. False (and logged once per run
+    /// of failures) when the database refuses them; the changes stay pending and are retried by the next
+    /// call. Called once at the end of each frame. An in-memory store has nothing to write and returns true.
     bool Commit();
     /// Commits now (game code's explicit save).
     bool Save();
-    /// Commits, then copies the whole WAL into the database and truncates it; blocks, for pause and exit only.
+    /// Commits, then copies the whole WAL into the database and truncates it; blocks, for pause and exit
+    /// only.
     bool Checkpoint();
     /// WAL size in pages (of the database's page size) past which a commit wakes the checkpoint thread.
     void SetCheckpointThreshold(int pages);
@@ -104,21 +112,18 @@ public:
     const std::string& Path() const { return path_; }
     /// Number of keys changed since the last successful commit (a DeleteAll counts as one more).
     size_t PendingChanges() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
-    /// Number of checkpoints the background thread has run.
+    /// Number of background checkpoints that copied WAL pages into the database.
     std::uint64_t BackgroundCheckpoints() const;
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;  // Index matches PrefKind.
     struct Entry {
         Value value;
         bool present = true;  // False: deleted, kept until the deletion is committed.
         bool dirty = false;   // Listed in dirty_.
     };
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-    };
-    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    // Ordered, not hashed: a hash table's rehash of a large store would stall the frame that adds one key.
+    using Map = std::map<std::string, Entry, std::less<>>;
     struct Checkpointer;
     enum class OpenResult { Ok, Unusable, Unavailable };
 
@@ -143,7 +148,7 @@ private:
     std::unique_ptr<Checkpointer> checkpointer_;
 
     Map values_;
-    // Elements of values_ changed since the last commit; node addresses stay valid across rehashing.
+    // Elements of values_ changed since the last commit; map nodes stay put while others come and go.
     std::vector<Map::value_type*> dirty_;
     bool clearAll_ = false;  // DeleteAll() not yet committed.
     int failedCommits_ = 0;  // Consecutive failures; only the first of a run is logged.

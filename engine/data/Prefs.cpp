@@ -44,17 +44,35 @@ PrefStore& Prefs::Store() {
     return *s.fallback;
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Store().SetString(key, value);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-bool Prefs::Save() { return Store().Save(); }
+bool Prefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void Prefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    Store().DeleteAll();
+}
+bool Prefs::Save() {
+    return Store().Save();
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class PrefStore;
 /// that nothing fails (one warning each time use starts without a store). Main thread only. Kind rules are
 /// PrefStore's.
 class Prefs {
-public:
+  public:
     /// Makes `store` current; not owned, null detaches. A store detaches itself when it is destroyed.
     static void SetStore(PrefStore* store);
     /// The current store, or the in-memory fallback when none is set.

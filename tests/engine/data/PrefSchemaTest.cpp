@@ -11,10 +11,12 @@ namespace {
 
 // An in-memory database per test.
 class PrefSchemaTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK); }
     void TearDown() override { sqlite3_close(db_); }
-    bool Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     sqlite3* db_ = nullptr;
 };
@@ -42,7 +44,8 @@ TEST_F(PrefSchemaTest, UpgradeBringsAnEmptyDatabaseToTheCurrentVersionAndKeepsRo
     ASSERT_TRUE(Exec("INSERT INTO prefs VALUES ('coins', 0, 5)"));
     ASSERT_EQ(PrefSchema::Upgrade(db_, &detail), PrefSchemaStatus::Ready) << detail;
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = 'coins'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = 'coins'", -1, &stmt, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 5);
     sqlite3_finalize(stmt);
@@ -56,11 +59,12 @@ TEST_F(PrefSchemaTest, UpgradeRefusesWhatItCannotMigrateAndLeavesItAlone) {
         int version;
     };
     const std::vector<Case> cases = {
-        {"unversioned tables of another program", "CREATE TABLE players (name TEXT)", PrefSchemaStatus::Foreign, 0},
+        {"unversioned tables of another program", "CREATE TABLE players (name TEXT)",
+         PrefSchemaStatus::Foreign, 0},
         {"a newer version", "PRAGMA user_version = 2", PrefSchemaStatus::Newer, 2},
         {"current version without the table", "PRAGMA user_version = 1", PrefSchemaStatus::Foreign, 1},
-        {"current version, other columns", "CREATE TABLE prefs (key TEXT, blob BLOB); PRAGMA user_version = 1",
-         PrefSchemaStatus::Foreign, 1},
+        {"current version, other columns",
+         "CREATE TABLE prefs (key TEXT, blob BLOB); PRAGMA user_version = 1", PrefSchemaStatus::Foreign, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ int CountRows(const std::string& path, const std::string& where) {
     int count = -1;
     const std::string sql = "SELECT count(*) FROM prefs WHERE " + where;
     if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         count = sqlite3_column_int(stmt, 0);
     }
     sqlite3_finalize(stmt);
@@ -61,14 +62,21 @@ int CountRows(const std::string& path, const std::string& where) {
     return count;
 }
 
+// Builds "n7" from ("n", 7); "n" + std::to_string(7) trips a false -Wrestrict in g++ 12 at -O3.
+std::string Numbered(std::string prefix, int n) {
+    prefix += std::to_string(n);
+    return prefix;
+}
+
 size_t CountLogLines(std::string_view text) {
     size_t n = 0;
-    for (const LogLine& line : Log::Captured()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+    for (const LogLine& line : Log::Captured())
+        n += line.text.find(text) != std::string::npos ? 1 : 0;
     return n;
 }
 
 class PrefStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.Path().empty());
         Log::ClearCapture();
@@ -101,7 +109,9 @@ TEST_F(PrefStoreTest, ValuesAndKindsSurviveReopening) {
     };
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"string.empty", ""},
-        {"string.utf8", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9a\x99"},
+        {"string.utf8",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x9a\x99"},
         {"string.nul", std::string("a\0b", 3)},
         {"string.sql", "'); DROP TABLE prefs; --"},
         {"string.long", std::string(200000, 'x')},
@@ -111,9 +121,12 @@ TEST_F(PrefStoreTest, ValuesAndKindsSurviveReopening) {
     {
         auto store = PrefStore::Open(DbPath());
         ASSERT_FALSE(store->IsInMemory());
-        for (const auto& [key, value] : ints) store->SetInt(key, value);
-        for (const auto& [key, value] : floats) store->SetFloat(key, value);
-        for (const auto& [key, value] : strings) store->SetString(key, value);
+        for (const auto& [key, value] : ints)
+            store->SetInt(key, value);
+        for (const auto& [key, value] : floats)
+            store->SetFloat(key, value);
+        for (const auto& [key, value] : strings)
+            store->SetString(key, value);
         store->SetInt("changedKind", 5);
         store->SetInt("deleted", 1);
         ASSERT_TRUE(store->Commit());
@@ -166,9 +179,10 @@ TEST_F(PrefStoreTest, AKeyReadAsAnotherKindGivesTheDefault) {
     const std::vector<Case> cases = {
         {"int", [](PrefStore& s) { s.SetInt("k", 7); }, PrefKind::Int, 7, -1.0f, "default", "7"},
         {"float", [](PrefStore& s) { s.SetFloat("k", 2.5f); }, PrefKind::Float, -1, 2.5f, "default", "2.5"},
-        {"float text is shortest exact", [](PrefStore& s) { s.SetFloat("k", 0.1f); }, PrefKind::Float, -1, 0.1f,
-         "default", "0.1"},
-        {"string of digits", [](PrefStore& s) { s.SetString("k", "7"); }, PrefKind::String, -1, -1.0f, "7", "7"},
+        {"float text is shortest exact", [](PrefStore& s) { s.SetFloat("k", 0.1f); }, PrefKind::Float, -1,
+         0.1f, "default", "0.1"},
+        {"string of digits", [](PrefStore& s) { s.SetString("k", "7"); }, PrefKind::String, -1, -1.0f, "7",
+         "7"},
         {"int then float",
          [](PrefStore& s) {
              s.SetInt("k", 3);
@@ -219,7 +233,8 @@ TEST_F(PrefStoreTest, WritesAreReadBackAtOnceAndPendingUntilCommitted) {
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllAreCommittedLikeWrites) {
     {
         auto store = PrefStore::Open(DbPath());
-        for (const char* key : {"a", "b", "c"}) store->SetInt(key, 1);
+        for (const char* key : {"a", "b", "c"})
+            store->SetInt(key, 1);
         ASSERT_TRUE(store->Commit());
         store->DeleteKey("b");
         store->DeleteKey("never there");
@@ -282,8 +297,8 @@ TEST_F(PrefStoreTest, AWriterKilledMidFrameLeavesEveryCommittedBatchWhole) {
             store->SetCheckpointThreshold(8);  // Checkpoints run all the time, so some kills land in one.
             for (int counter = store->GetInt("counter") + 1;; ++counter) {
                 for (int k = 0; k < BatchKeys; ++k) {
-                    store->SetInt("n" + std::to_string(k), counter);
-                    store->SetString("s" + std::to_string(k), BatchText(counter, k));
+                    store->SetInt(Numbered("n", k), counter);
+                    store->SetString(Numbered("s", k), BatchText(counter, k));
                 }
                 store->SetInt("counter", counter);
                 if (!store->Commit()) _exit(2);
@@ -303,7 +318,8 @@ TEST_F(PrefStoreTest, AWriterKilledMidFrameLeavesEveryCommittedBatchWhole) {
         waitpid(pid, &status, 0);
         guard.pid = 0;
         // Reports written before the kill are still in the pipe.
-        while (read(fds[0], &counter, sizeof counter) == sizeof counter) lastReported = counter;
+        while (read(fds[0], &counter, sizeof counter) == sizeof counter)
+            lastReported = counter;
         close(fds[0]);
         ASSERT_EQ(reports, ReportsBeforeKill) << "the writer stopped by itself, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -317,8 +333,8 @@ TEST_F(PrefStoreTest, AWriterKilledMidFrameLeavesEveryCommittedBatchWhole) {
         EXPECT_TRUE(stored == lastReported || stored == lastReported + 1)
             << "stored " << stored << ", reported " << lastReported;
         for (int k = 0; k < BatchKeys; ++k) {
-            EXPECT_EQ(store->GetInt("n" + std::to_string(k)), stored) << k;
-            EXPECT_EQ(store->GetString("s" + std::to_string(k)), BatchText(stored, k)) << k;
+            EXPECT_EQ(store->GetInt(Numbered("n", k)), stored) << k;
+            EXPECT_EQ(store->GetString(Numbered("s", k)), BatchText(stored, k)) << k;
         }
         EXPECT_EQ(store->Keys().size(), static_cast<size_t>(2 * BatchKeys + 1));
     }
@@ -417,7 +433,8 @@ TEST_F(PrefStoreTest, CommitsNeverFailBesideBackgroundCheckpoints) {
         store->SetCheckpointThreshold(4);
         // Until the checkpoint thread has run many times, bounded in case it never runs.
         for (; store->BackgroundCheckpoints() < 20 && frame < 20000; ++frame) {
-            for (int k = 0; k < 20; ++k) store->SetString("k" + std::to_string(k), std::to_string(frame) + padding);
+            for (int k = 0; k < 20; ++k)
+                store->SetString(Numbered("k", k), std::to_string(frame) + padding);
             store->SetInt("frame", frame);
             ASSERT_TRUE(store->Commit()) << "frame " << frame;
         }
@@ -435,8 +452,9 @@ TEST_F(PrefStoreTest, CommitsNeverFailBesideBackgroundCheckpoints) {
 // Opening unusable files and places
 // ---------------------------------------------------------------------------------------------------------------
 
-const char* const PrefsTableSql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-                                  "WITHOUT ROWID";
+const char* const PrefsTableSql =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
 
 TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndACleanStoreStarted) {
     struct Case {
@@ -447,17 +465,20 @@ TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndACleanStoreStarted) {
         {"garbage bytes with a WAL beside them",
          [](const std::string& path) {
              std::string junk;
-             while (junk.size() < 4096) junk += "this is not a database file ";
+             while (junk.size() < 4096)
+                 junk += "this is not a database file ";
              WriteBytes(path, junk);
              WriteBytes(path + "-wal", "not a WAL either");
          }},
-        {"another program's tables", [](const std::string& path) {
+        {"another program's tables",
+         [](const std::string& path) {
              ExecSql(path, "CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('x')");
          }},
         {"written by a newer build",
          [](const std::string& path) {
-             ExecSql(path, std::string(PrefsTableSql) + "; INSERT INTO prefs VALUES ('coins', 0, 5); "
-                                                        "PRAGMA user_version = 7");
+             ExecSql(path, std::string(PrefsTableSql) +
+                               "; INSERT INTO prefs VALUES ('coins', 0, 5); "
+                               "PRAGMA user_version = 7");
          }},
         {"our table with other columns",
          [](const std::string& path) {
@@ -467,11 +488,13 @@ TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndACleanStoreStarted) {
          [](const std::string& path) {
              {
                  auto store = PrefStore::Open(path);
-                 for (int i = 0; i < 3000; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+                 for (int i = 0; i < 3000; ++i)
+                     store->SetString("key" + std::to_string(i), std::string(40, 'v'));
              }
              std::string bytes = ReadBytes(path);
              ASSERT_GT(bytes.size(), 12 * 4096u);
-             for (size_t i = 4 * 4096; i < 10 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+             for (size_t i = 4 * 4096; i < 10 * 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
              WriteBytes(path, bytes);
          }},
     };
@@ -550,9 +573,10 @@ TEST_F(PrefStoreTest, CreatesMissingParentFolders) {
 }
 
 TEST_F(PrefStoreTest, RowsOfUnknownKindAreSkippedNotFatal) {
-    ExecSql(DbPath(), std::string(PrefsTableSql) +
-                          "; INSERT INTO prefs VALUES ('good', 0, 5), ('badKind', 9, 1), ('intAsText', 0, 'x'), "
-                          "('tooBig', 0, 9999999999); PRAGMA user_version = 1");
+    ExecSql(DbPath(),
+            std::string(PrefsTableSql) +
+                "; INSERT INTO prefs VALUES ('good', 0, 5), ('badKind', 9, 1), ('intAsText', 0, 'x'), "
+                "('tooBig', 0, 9999999999); PRAGMA user_version = 1");
     auto store = PrefStore::Open(DbPath());
     EXPECT_FALSE(store->IsInMemory());
     EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});

@@ -12,12 +12,13 @@ namespace {
 
 size_t CountLogLines(std::string_view text) {
     size_t n = 0;
-    for (const LogLine& line : Log::Captured()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+    for (const LogLine& line : Log::Captured())
+        n += line.text.find(text) != std::string::npos ? 1 : 0;
     return n;
 }
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Prefs::SetStore(nullptr);
         Log::ClearCapture();
@@ -69,7 +70,8 @@ TEST_F(PrefsTest, ADestroyedStoreDetachesItself) {
     Prefs::SetInt("onlyInTheDestroyedStore", 4);
     EXPECT_FALSE(Log::Contains("no preference store set"));
     store.reset();
-    EXPECT_EQ(Prefs::GetInt("onlyInTheDestroyedStore", -1), -1) << "reads go to the fallback, not the destroyed store";
+    EXPECT_EQ(Prefs::GetInt("onlyInTheDestroyedStore", -1), -1)
+        << "reads go to the fallback, not the destroyed store";
     EXPECT_EQ(CountLogLines("no preference store set"), 1u);
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char pattern[] = "/tmp/gh-prefs-XXXXXX";
         if (const char* made = mkdtemp(pattern)) path_ = made;
@@ -27,7 +27,7 @@ public:
     /// A path inside the folder.
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
