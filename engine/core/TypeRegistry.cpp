@@ -115,11 +115,11 @@ GameObject* ResolveTextPath(std::string_view path) {
 bool FieldTraits<Color>::FromJson(const FieldJson& j, Color& c, const RefResolver*) {
     if (j.is_string()) return FromText(j.get<std::string>(), c);
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (const auto& e : j) {
-        if (!e.is_number()) return false;
+    float v[4] = {1, 1, 1, 1};
+    for (size_t k = 0; k < j.size(); ++k) {
+        if (!detail::NumberFromJson(j[k], v[k])) return false;
     }
-    c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-              j.size() == 4 ? j[3].get<float>() : 1.0f);
+    c = Color(v[0], v[1], v[2], v[3]);
     return true;
 }
 
@@ -148,7 +148,7 @@ bool FieldTraits<Color>::FromText(std::string_view s, Color& c) {
     if (parts.size() != 3 && parts.size() != 4) return false;
     double v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (!detail::ParseDouble(parts[i], v[i])) return false;
+        if (!detail::ParseDouble(parts[i], v[i]) || !detail::NumberFits<float>(v[i])) return false;
     }
     c = Color(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
     return true;

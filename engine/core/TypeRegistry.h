@@ -4,8 +4,10 @@
 // fields through it.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -65,6 +67,52 @@ bool ParseBool(std::string_view s, bool& out);
 std::vector<std::string> SplitVectorText(std::string_view s);
 const EnumInfo* FindEnum(std::type_index t);
 GameObject* ResolveTextPath(std::string_view path);
+
+/// Converts without undefined behaviour: false when `v` does not fit the target type.
+template <typename To>
+bool NumberFits(double v) {
+    if (std::isnan(v)) return std::is_floating_point_v<To>;
+    if constexpr (std::is_floating_point_v<To>) {
+        return std::isinf(v) ||
+               (v >= -double(std::numeric_limits<To>::max()) && v <= double(std::numeric_limits<To>::max()));
+    } else {
+        return v >= double(std::numeric_limits<To>::lowest()) &&
+               v < double(std::numeric_limits<To>::max()) + 1.0;
+    }
+}
+/// True when the integer `x` fits the integral type To.
+template <typename To>
+bool IntFits(int64_t x) {
+    if constexpr (std::is_signed_v<To>) {
+        return x >= int64_t(std::numeric_limits<To>::lowest()) &&
+               x <= int64_t(std::numeric_limits<To>::max());
+    } else {
+        return x >= 0 && uint64_t(x) <= uint64_t(std::numeric_limits<To>::max());
+    }
+}
+/// Reads a JSON number into V when it is a number and fits.
+template <typename V>
+bool NumberFromJson(const FieldJson& j, V& out) {
+    if (j.is_number_integer()) {
+        if constexpr (std::is_integral_v<V>) {
+            if (j.is_number_unsigned()) {
+                const uint64_t u = j.get<uint64_t>();
+                if (u > uint64_t(std::numeric_limits<V>::max())) return false;
+                out = static_cast<V>(u);
+                return true;
+            }
+            const int64_t i = j.get<int64_t>();
+            if (!IntFits<V>(i)) return false;
+            out = static_cast<V>(i);
+            return true;
+        }
+    }
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!NumberFits<V>(d)) return false;
+    out = static_cast<V>(d);
+    return true;
+}
 }  // namespace detail
 
 template <>
@@ -89,19 +137,12 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
     static constexpr FieldKind kind = FieldKind::Int;
     static FieldJson ToJson(const V& v) { return v; }
     static bool FromJson(const FieldJson& j, V& v, const RefResolver*) {
-        if (j.is_number_integer()) {
-            v = static_cast<V>(j.get<int64_t>());
-        } else if (j.is_number()) {
-            v = static_cast<V>(j.get<double>());
-        } else {
-            return false;
-        }
-        return true;
+        return detail::NumberFromJson(j, v);
     }
     static std::string ToText(const V& v) { return std::to_string(v); }
     static bool FromText(std::string_view s, V& v) {
         int64_t x;
-        if (!detail::ParseInt64(s, x)) return false;
+        if (!detail::ParseInt64(s, x) || !detail::IntFits<V>(x)) return false;
         v = static_cast<V>(x);
         return true;
     }
@@ -112,14 +153,12 @@ struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static constexpr FieldKind kind = FieldKind::Float;
     static FieldJson ToJson(const V& v) { return v; }
     static bool FromJson(const FieldJson& j, V& v, const RefResolver*) {
-        if (!j.is_number()) return false;
-        v = static_cast<V>(j.get<double>());
-        return true;
+        return detail::NumberFromJson(j, v);
     }
     static std::string ToText(const V& v) { return detail::FormatFloat(v); }
     static bool FromText(std::string_view s, V& v) {
         double x;
-        if (!detail::ParseDouble(s, x)) return false;
+        if (!detail::ParseDouble(s, x) || !detail::NumberFits<V>(x)) return false;
         v = static_cast<V>(x);
         return true;
     }
@@ -152,11 +191,13 @@ struct VecFieldTraits {
     }
     static bool FromJson(const FieldJson& j, VecT& v, const RefResolver*) {
         if (!j.is_array() || j.size() != N) return false;
+        VecT out{};
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return false;
+            float f;
+            if (!detail::NumberFromJson(j[i], f)) return false;
+            out[i] = f;
         }
-        for (int i = 0; i < N; ++i)
-            v[i] = j[i].template get<float>();
+        v = out;
         return true;
     }
     static std::string ToText(const VecT& v) {
@@ -173,7 +214,7 @@ struct VecFieldTraits {
         VecT out{};
         for (int i = 0; i < N; ++i) {
             double x;
-            if (!detail::ParseDouble(parts[i], x)) return false;
+            if (!detail::ParseDouble(parts[i], x) || !detail::NumberFits<float>(x)) return false;
             out[i] = static_cast<float>(x);
         }
         v = out;
@@ -226,7 +267,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static bool FromJson(const FieldJson& j, E& v, const RefResolver*) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int64_t>());
+            std::underlying_type_t<E> raw;
+            if (!detail::NumberFromJson(j, raw)) return false;
+            v = static_cast<E>(raw);
             return true;
         }
         if (j.is_string()) return FromText(j.get<std::string>(), v);
@@ -239,6 +282,7 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool FromText(std::string_view s, E& v) {
         int64_t x;
         if (detail::ParseInt64(s, x)) {
+            if (!detail::IntFits<std::underlying_type_t<E>>(x)) return false;
             v = static_cast<E>(x);
             return true;
         }
@@ -257,13 +301,14 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <typename T>
 struct FieldTraits<Ref<T>> {
     static constexpr FieldKind kind = FieldKind::Ref;
+    /// Written as a path from the scene's roots ("/Site/JunkYard1"), which reads back from any object.
     static FieldJson ToJson(const Ref<T>& r) {
         T* t = r.Get();
         if (!t) return nullptr;
         if constexpr (std::is_same_v<T, GameObject>) {
-            return t->Path();
+            return "/" + t->Path();
         } else {
-            return t->gameObject().Path();
+            return "/" + t->gameObject().Path();
         }
     }
     static bool FromJson(const FieldJson& j, Ref<T>& r, const RefResolver* resolver) {
