@@ -26,6 +26,7 @@ std::string EnumInfo::NameOf(int64_t value) const {
 namespace detail {
 
 std::string FormatFloat(double v) {
+    if (v == 0) v = 0;  // no "-0"
     if (std::isnan(v)) return "nan";
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     if (v == std::floor(v) && std::abs(v) < 1e15) {

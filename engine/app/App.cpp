@@ -1,0 +1,217 @@
+#include "engine/app/App.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/EngineTypes.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/PrefCommitSystem.h"
+#include "engine/automation/Console.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Json.h"
+#include "engine/data/PrefStore.h"
+#include "engine/data/Prefs.h"
+#include "engine/data/Resources.h"
+
+namespace engine {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+// SIGINT and SIGTERM ask the loop to stop after the current frame, for the whole life of a run. No
+// SA_RESTART: a console blocked on standard input returns from the read and ends.
+class StopSignals {
+  public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+void Notice(const std::string& text) {
+    std::cerr << "gearhollow: " << text << std::endl;
+}
+
+}  // namespace
+
+int App::Main(int argc, const char* const* argv, const GameHook& hook) {
+    const CommandLine commandLine;
+    CommandLine::Result parsed = commandLine.Parse(argc, argv);
+    if (!parsed.Ok()) {
+        Notice(parsed.error + " (see --help)");
+        return UsageError;
+    }
+    if (parsed.options.help) {
+        std::cout << commandLine.HelpText();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << VersionLine() << std::endl;
+        return 0;
+    }
+    App app(std::move(parsed.options), hook);
+    return app.Run();
+}
+
+std::string App::VersionLine() {
+    return std::string("gearhollow ") + GH_VERSION;
+}
+
+App::App(AppOptions options, GameHook hook, std::ostream* out)
+    : options_(std::move(options)), hook_(std::move(hook)), out_(out ? out : &std::cout) {}
+
+App::~App() = default;
+
+int App::Run() {
+    const StopSignals signals;
+    const int startCode = Start();
+    if (startCode == 0) driver_->Run([this](double seconds) { return Frame(seconds); });
+    Finish();
+    return startCode != 0 ? startCode : exitCode_;
+}
+
+int App::Start() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+
+    // Usage errors first, before anything is made.
+    contentDir_ = options_.contentDir.empty() ? std::string(GH_CONTENT_DIR) : options_.contentDir;
+    if (!fs::is_directory(contentDir_, ec)) {
+        Notice("--content: no folder '" + contentDir_ + "'");
+        return UsageError;
+    }
+    std::optional<ConsoleInput> input;
+    if (!options_.scriptPath.empty()) {
+        std::string why;
+        input = ConsoleInput::FromFile(options_.scriptPath, &why);
+        if (!input) {
+            Notice("--script: " + why);
+            return UsageError;
+        }
+    } else if (options_.console) {
+        input = ConsoleInput::FromStream(std::cin);
+    }
+
+    dataDir_ = options_.DataDir();
+    fs::create_directories(dataDir_, ec);
+    Log::SetFile((fs::path(dataDir_) / "gearhollow.log").string());
+    if (ec) Log::Error("data folder '" + dataDir_ + "' cannot be made: " + ec.message());
+
+    if (options_.seed) {
+        Random::SetSeed(*options_.seed);
+    } else {
+        Random::Unseed();
+    }
+    runtime_ = std::make_unique<Runtime>();
+    if (options_.date) runtime_->clock().SetDate(*options_.date);
+
+    store_ = PrefStore::Open((fs::path(dataDir_) / "prefs.sqlite3").string());
+    Prefs::SetStore(store_.get());
+    runtime_->AddSystem<PrefCommitSystem>(*store_);
+
+    Resources::SetContentRoot(contentDir_);
+    Resources::Install(*runtime_);
+    RegisterEngineTypes();
+    if (hook_) hook_(*runtime_);
+
+    std::string why;
+    const std::string scene = StartSceneName(why);
+    if (scene.empty()) {
+        Notice(why);
+        return 1;
+    }
+    if (!Resources::SceneExists(scene)) {
+        if (!options_.scene.empty()) {
+            Notice("--scene: no scene '" + scene + "' in " + contentDir_);
+            return UsageError;
+        }
+        Notice("Project.json names startScene '" + scene + "', which is not in " + contentDir_);
+        return 1;
+    }
+    Log::Info(VersionLine() + ": scene " + scene + ", data folder " + dataDir_ +
+              (options_.seed ? ", seed " + std::to_string(*options_.seed) : std::string()));
+    if (runtime_->LoadSceneNow(scene) == nullptr) {
+        Notice("scene '" + scene + "' could not be loaded (see the log)");
+        return 1;
+    }
+
+    if (input) console_ = std::make_unique<Console>(*runtime_, std::move(*input), *out_);
+    if (!options_.headless) {
+        Notice("the window is not available in this build; running headless at 60 frames a second");
+    }
+    driver_ = std::make_unique<HeadlessDriver>(!options_.headless);
+    return 0;
+}
+
+std::string App::StartSceneName(std::string& error) const {
+    if (!options_.scene.empty()) return options_.scene;
+    const auto text = Resources::LoadText("Project.json");
+    if (!text) {
+        error = "no Project.json in " + contentDir_ + " (or give --scene)";
+        return {};
+    }
+    std::string why;
+    const auto project = ParseJson(*text, &why);
+    if (!project || !project->is_object() || !project->contains("startScene") ||
+        !(*project)["startScene"].is_string() || (*project)["startScene"].get<std::string>().empty()) {
+        error = "Project.json in " + contentDir_ + " names no startScene" + (why.empty() ? "" : ": " + why);
+        return {};
+    }
+    return (*project)["startScene"].get<std::string>();
+}
+
+bool App::Frame(double unscaledSeconds) {
+    if (g_stopSignal != 0) {
+        Log::Info("gearhollow: stopping on signal " + std::to_string(int(g_stopSignal)));
+        return false;
+    }
+    if (console_) {
+        console_->Update();
+        if (console_->Finished()) {
+            exitCode_ = console_->ExitCode();
+            return false;
+        }
+    }
+    if (options_.frames && frames_ >= *options_.frames) return false;
+    runtime_->Step(unscaledSeconds);
+    ++frames_;
+    return true;
+}
+
+void App::Finish() {
+    console_.reset();
+    if (runtime_) runtime_->Shutdown();
+    // Checkpoint commits first: whatever the teardown wrote is kept.
+    if (store_) store_->Checkpoint();
+    Prefs::SetStore(nullptr);
+    if (runtime_) Log::Info("gearhollow: stopped after " + std::to_string(frames_) + " frames");
+    Log::SetFile("");
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// What the command line asks of a run of the game.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Clock.h"
+
+namespace engine {
+
+struct AppOptions {
+    /// --headless: no window; frames run as fast as the CPU allows, each 1/60 s of real time.
+    bool headless = false;
+    /// --script FILE: console commands to run; the run ends with the script.
+    std::string scriptPath;
+    /// --console: console commands from standard input, line by line.
+    bool console = false;
+    /// --data-dir DIR: where prefs.sqlite3 and gearhollow.log live; empty for DefaultDataDir().
+    std::string dataDir;
+    /// --seed N: repeatable random numbers; none for fresh entropy.
+    std::optional<uint64_t> seed;
+    /// --date YYYY-MM-DD: the calendar's date at start-up; none for the system's.
+    std::optional<Date> date;
+    /// --scene NAME: the first scene; empty for content/Project.json's "startScene".
+    std::string scene;
+    /// --frames N: stop after N frames.
+    std::optional<uint64_t> frames;
+    /// --content DIR: the content folder; empty for the one this build was made from.
+    std::string contentDir;
+    /// --help: print the options and exit.
+    bool help = false;
+    /// --version: print "gearhollow <version>" and exit.
+    bool version = false;
+
+    /// The data folder when none is given: $XDG_DATA_HOME/gearhollow, else $HOME/.local/share/gearhollow,
+    /// else
+    /// ./gearhollow-data. Values that are unset, empty or relative paths are ignored.
+    static std::string DefaultDataDir(const char* xdgDataHome, const char* home);
+    /// The same, from this process's environment.
+    static std::string DefaultDataDir();
+    /// `dataDir` when set, else DefaultDataDir().
+    std::string DataDir() const;
+};
+
+}  // namespace engine

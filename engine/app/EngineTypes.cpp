@@ -1,0 +1,28 @@
+#include "engine/app/EngineTypes.h"
+
+#include "engine/app/DemoComponents.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.RegisterEnum<Space>("Space", {{"Self", 0}, {"World", 1}});
+    r.Register<Mover>("Mover")
+        .Field("velocity", &Mover::velocity)
+        .Field("speed", &Mover::speed)
+        .Field("space", &Mover::space);
+    r.Register<Spinner>("Spinner")
+        .Field("degreesPerSecond", &Spinner::degreesPerSecond)
+        .Field("axis", &Spinner::axis);
+    r.Register<FrameCounter>("FrameCounter")
+        .Field("starts", &FrameCounter::starts)
+        .Field("fixedUpdates", &FrameCounter::fixedUpdates)
+        .Field("updates", &FrameCounter::updates);
+    r.Register<Blinker>("Blinker")
+        .Field("target", &Blinker::target)
+        .Field("interval", &Blinker::interval)
+        .Field("toggles", &Blinker::toggles);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+# Runs the game once per script with one data folder, made fresh for this test, and checks the last run.
+#   GAME         the executable
+#   DATA_DIR     the data folder (removed and made again first)
+#   SCRIPTS      scripts separated by '|', each run as: --headless --script S --data-dir DATA_DIR; every run but
+#                the last must exit with 0
+#   ARGS         instead of SCRIPTS: one run with these arguments, separated by '|'
+#   EXPECT_CODE  exit code of the last run
+#   EXPECT_OUTPUT  a regular expression its standard output and error must match
+file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+
+set(runs)
+if(DEFINED SCRIPTS AND NOT SCRIPTS STREQUAL "")
+  string(REPLACE "|" ";" scripts "${SCRIPTS}")
+  list(LENGTH scripts count)
+else()
+  set(scripts "")
+  set(count 1)
+endif()
+
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  if(scripts)
+    list(GET scripts ${i} script)
+    set(args --headless --script "${script}" --data-dir "${DATA_DIR}")
+  else()
+    string(REPLACE "|" ";" args "${ARGS}")
+  endif()
+  execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${out}${err}")
+  if(i LESS last AND NOT code EQUAL 0)
+    message(FATAL_ERROR "run ${i} (${args}) exited with ${code}, not 0")
+  endif()
+endforeach()
+
+if(NOT code EQUAL EXPECT_CODE)
+  message(FATAL_ERROR "the last run exited with ${code}, not ${EXPECT_CODE}")
+endif()
+if(DEFINED EXPECT_OUTPUT AND NOT "${out}${err}" MATCHES "${EXPECT_OUTPUT}")
+  message(FATAL_ERROR "the output does not match '${EXPECT_OUTPUT}'")
+endif()
