@@ -1,5 +1,6 @@
 #include "engine/app/EngineTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/app/DemoComponents.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
         .Field("target", &Blinker::target)
         .Field("interval", &Blinker::interval)
         .Field("toggles", &Blinker::toggles);
+    RegisterAnimTypes();
 }
 
 }  // namespace engine
