@@ -10,6 +10,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/PrefCommitSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,8 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputConsoleCommands.h"
 
 namespace engine {
 
@@ -138,6 +141,8 @@ int App::Start() {
     Resources::SetContentRoot(contentDir_);
     Resources::Install(*runtime_);
     RegisterEngineTypes();
+    Input::Reset();
+    AudioSystem::Create(options_.headless, runtime_.get());
     if (hook_) hook_(*runtime_);
 
     std::string why;
@@ -161,7 +166,10 @@ int App::Start() {
         return 1;
     }
 
-    if (input) console_ = std::make_unique<Console>(*runtime_, std::move(*input), *out_);
+    if (input) {
+        console_ = std::make_unique<Console>(*runtime_, std::move(*input), *out_);
+        RegisterInputConsoleCommands(*console_);
+    }
     if (!options_.headless) {
         Notice("the window is not available in this build; running headless at 60 frames a second");
     }
@@ -191,6 +199,8 @@ bool App::Frame(double unscaledSeconds) {
         Log::Info("gearhollow: stopping on signal " + std::to_string(int(g_stopSignal)));
         return false;
     }
+    // Input edges ("down this frame") move along before the console and the frame read them.
+    Input::BeginFrame();
     if (console_) {
         console_->Update();
         if (console_->Finished()) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/app/DemoComponents.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void RegisterEngineTypes() {
         .Field("interval", &Blinker::interval)
         .Field("toggles", &Blinker::toggles);
     RegisterAnimTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine
