@@ -4,6 +4,7 @@
 #include "engine/app/DemoComponents.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
         .Field("toggles", &Blinker::toggles);
     RegisterAnimTypes();
     RegisterAudioTypes();
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine
