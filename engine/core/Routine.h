@@ -13,6 +13,11 @@
 // A routine belongs to the component that started it and is stopped (its frame destroyed) when that
 // component's object is deactivated or destroyed. Capture `this` of the owning component only; never write a
 // routine as a capturing lambda (the lambda's captures would die before the routine does).
+//
+// Trap (g++ 12): a lambda with non-trivial captures (a shared_ptr, a std::string) written inside a co_await
+// expression is destroyed twice. Name it first and pass the name:
+//     auto done = [op] { return op->isDone; };
+//     co_await WaitUntil(done);
 
 #include <coroutine>
 #include <cstdint>

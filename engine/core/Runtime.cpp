@@ -671,8 +671,13 @@ bool Runtime::DoLoad(AsyncOperation& op) {
     scene->loaded_ = true;
     if (op.mode == LoadMode::Single || activeScene_ == nullptr) activeScene_ = scene;
     const int handle = scene->Handle();
+    // A root may move itself to the persistent scene (or destroy others) while it wakes: walk a snapshot.
+    std::vector<ObjectId> roots;
     for (size_t i = 0; i < scene->RootCount(); ++i)
-        ActivationChanged(scene->Root(i));
+        roots.push_back(scene->Root(i)->Id());
+    for (ObjectId id : roots) {
+        if (auto* root = dynamic_cast<GameObject*>(Object::Find(id))) ActivationChanged(root);
+    }
     // Awake may have unloaded the scene again; look it up before announcing it.
     for (const auto& s : scenes_) {
         if (s->Handle() == handle) {

@@ -97,3 +97,32 @@ TEST_F(SceneTest, LoadsRunInRequestOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Persist : engine::Component {
+    void Awake() override { engine::Runtime::Current()->DontDestroyOnLoad(&gameObject()); }
+};
+struct Woken : engine::Component {
+    static inline int count = 0;
+    void Awake() override { ++count; }
+};
+
+TEST(SceneLoadTest, ARootThatMovesItselfAwayDoesNotKeepTheNextFromWaking) {
+    engine::Runtime rt;
+    Woken::count = 0;
+    rt.SetSceneSource([](engine::Runtime& r, engine::Scene& scene, const std::string&) {
+        for (const char* name : {"App", "Second", "Third"}) {
+            auto root = r.CreateDetached(name);
+            if (std::string(name) == "App") root->AddComponent<Persist>();
+            root->AddComponent<Woken>();
+            r.Adopt(std::move(root), &scene);
+        }
+        return true;
+    });
+    ASSERT_NE(rt.LoadSceneNow("Boot"), nullptr);
+    EXPECT_EQ(Woken::count, 3);
+    EXPECT_EQ(rt.FindByPath("DontDestroyOnLoad/App")->Name(), "App");
+}
+
+}  // namespace
