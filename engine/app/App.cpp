@@ -10,17 +10,25 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/PrefCommitSystem.h"
+#include "engine/app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/data/Json.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputConsoleCommands.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderConsoleCommands.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiConsoleCommands.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -93,9 +101,12 @@ App::~App() = default;
 
 int App::Run() {
     const StopSignals signals;
+    AppOptions::SetCurrent(&options_);
     const int startCode = Start();
     if (startCode == 0) driver_->Run([this](double seconds) { return Frame(seconds); });
+    if (startCode == 0 && exitCode_ == 0) exitCode_ = driver_->ExitCode();
     Finish();
+    AppOptions::SetCurrent(nullptr);
     return startCode != 0 ? startCode : exitCode_;
 }
 
@@ -120,6 +131,21 @@ int App::Start() {
     } else if (options_.console) {
         input = ConsoleInput::FromStream(std::cin);
     }
+    // The window opens before anything is logged, so a run without a display prints one line only.
+    std::unique_ptr<WindowLoop> window;
+    if (options_.headless && !options_.screenshotPath.empty()) {
+        Notice("--screenshot needs the window: drop --headless (SDL_VIDEODRIVER=offscreen needs no display)");
+        return UsageError;
+    }
+    if (!options_.headless) {
+        std::string why;
+        int code = 1;
+        window = WindowLoop::Open({options_.screenshotPath, options_.frames.value_or(3)}, why, code);
+        if (!window) {
+            Notice(why);
+            return code;
+        }
+    }
 
     dataDir_ = options_.DataDir();
     fs::create_directories(dataDir_, ec);
@@ -141,8 +167,16 @@ int App::Start() {
     Resources::SetContentRoot(contentDir_);
     Resources::Install(*runtime_);
     RegisterEngineTypes();
+    ApplyProjectLayers();
     Input::Reset();
     AudioSystem::Create(options_.headless, runtime_.get());
+    runtime_->AddSystem<PhysicsSystem>();
+    UiSystem::Install(*runtime_);
+    if (window) {
+        window->Attach(*runtime_);
+    } else {
+        RenderSystem::AddHeadless(*runtime_);
+    }
     if (hook_) hook_(*runtime_);
 
     std::string why;
@@ -169,12 +203,36 @@ int App::Start() {
     if (input) {
         console_ = std::make_unique<Console>(*runtime_, std::move(*input), *out_);
         RegisterInputConsoleCommands(*console_);
+        RegisterRenderConsoleCommands(*console_);
+        RegisterUiConsoleCommands(*console_);
+        console_->RegisterProvidedCommands();
     }
-    if (!options_.headless) {
-        Notice("the window is not available in this build; running headless at 60 frames a second");
+    if (window) {
+        driver_ = std::move(window);
+    } else {
+        driver_ = std::make_unique<HeadlessDriver>(false);
     }
-    driver_ = std::make_unique<HeadlessDriver>(!options_.headless);
     return 0;
+}
+
+void App::ApplyProjectLayers() const {
+    const auto text = Resources::LoadText("Project.json");
+    if (!text) return;
+    const auto project = ParseJson(*text, nullptr);
+    if (!project || !project->is_object() || !project->contains("layers")) return;
+    const Json& layers = (*project)["layers"];
+    if (!layers.is_object()) {
+        Log::Warning("Project.json: \"layers\" is not an object of layer numbers to names");
+        return;
+    }
+    for (const auto& [key, value] : layers.items()) {
+        int64_t index = -1;
+        if (!detail::ParseInt64(key, index) || index < 0 || index >= Layers::Count || !value.is_string()) {
+            Log::Warning("Project.json: layer '" + key + "' is not a number from 0 to 31 with a name");
+            continue;
+        }
+        Layers::SetName(static_cast<int>(index), value.get<std::string>());
+    }
 }
 
 std::string App::StartSceneName(std::string& error) const {
@@ -200,7 +258,7 @@ bool App::Frame(double unscaledSeconds) {
         return false;
     }
     // Input edges ("down this frame") move along before the console and the frame read them.
-    Input::BeginFrame();
+    if (!driver_->BeginFrame()) return false;
     if (console_) {
         console_->Update();
         if (console_->Finished()) {

@@ -64,6 +64,8 @@ class App {
     bool Frame(double unscaledSeconds);
     void Finish();
     std::string StartSceneName(std::string& error) const;
+    /// Layer names from content/Project.json ("layers": {"8": "Ground", ...}).
+    void ApplyProjectLayers() const;
 
     AppOptions options_;
     GameHook hook_;

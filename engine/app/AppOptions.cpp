@@ -6,6 +6,8 @@
 namespace engine {
 
 namespace {
+const AppOptions* g_current = nullptr;
+
 bool Usable(const char* dir) {
     // Relative paths in these variables are to be ignored: they would depend on the working folder.
     return dir != nullptr && dir[0] == '/';
@@ -25,6 +27,14 @@ std::string AppOptions::DefaultDataDir() {
 
 std::string AppOptions::DataDir() const {
     return dataDir.empty() ? DefaultDataDir() : dataDir;
+}
+
+const AppOptions* AppOptions::Current() {
+    return g_current;
+}
+
+void AppOptions::SetCurrent(const AppOptions* options) {
+    g_current = options;
 }
 
 }  // namespace engine

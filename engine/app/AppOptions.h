@@ -28,6 +28,11 @@ struct AppOptions {
     std::optional<uint64_t> frames;
     /// --content DIR: the content folder; empty for the one this build was made from.
     std::string contentDir;
+    /// --screenshot FILE: render --frames N frames (default 3) in the window, write a PNG of the last, exit.
+    std::string screenshotPath;
+    /// --ads always|never|flaky: whether the desktop advert service has an advert to show (flaky: every
+    /// other request finds none); empty for always.
+    std::string ads;
     /// --help: print the options and exit.
     bool help = false;
     /// --version: print "gearhollow <version>" and exit.
@@ -41,6 +46,11 @@ struct AppOptions {
     static std::string DefaultDataDir();
     /// `dataDir` when set, else DefaultDataDir().
     std::string DataDir() const;
+
+    /// The options of the App that is running (set by App::Run for the whole run), or null when none runs.
+    static const AppOptions* Current();
+    /// Makes `options` (not owned; null for none) the running App's options.
+    static void SetCurrent(const AppOptions* options);
 };
 
 }  // namespace engine

@@ -64,6 +64,17 @@ CommandLine::CommandLine() {
          Text(&AppOptions::scene)});
     Add({"--frames", "N", "stop after N frames", Count(&AppOptions::frames)});
     Add({"--content", "DIR", "read content from DIR", Text(&AppOptions::contentDir)});
+    Add({"--screenshot", "FILE", "render --frames N frames (default 3), write a PNG of the last and exit",
+         Text(&AppOptions::screenshotPath)});
+    Add({"--ads", "MODE", "advert availability on desktop: always, never or flaky (every other request)",
+         [](AppOptions& o, const std::string& value, std::string& error) {
+             if (value != "always" && value != "never" && value != "flaky") {
+                 error = "'" + value + "' is not always, never or flaky";
+                 return false;
+             }
+             o.ads = value;
+             return true;
+         }});
     Add({"--help", "", "print this help and exit", Flag(&AppOptions::help)});
     Add({"--version", "", "print the version and exit", Flag(&AppOptions::version)});
 }

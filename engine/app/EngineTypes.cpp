@@ -3,8 +3,11 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/app/DemoComponents.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -29,6 +32,9 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterAudioTypes();
     RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterCameraTypes();
 }
 
 }  // namespace engine

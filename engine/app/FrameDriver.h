@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/input/Input.h"
+
 namespace engine {
 
 class FrameDriver {
@@ -14,6 +16,14 @@ class FrameDriver {
     virtual ~FrameDriver() = default;
     /// Calls `frame` until it returns false.
     virtual void Run(const Frame& frame) = 0;
+    /// Called by the frame before anything reads input: starts the input frame and, with a window, feeds it
+    /// the window's events. False ends the run (the window was closed).
+    virtual bool BeginFrame() {
+        Input::BeginFrame();
+        return true;
+    }
+    /// The run's exit code as far as the driver is concerned (a screenshot that failed), 0 otherwise.
+    virtual int ExitCode() const { return 0; }
 };
 
 }  // namespace engine

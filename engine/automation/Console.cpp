@@ -1,5 +1,8 @@
 #include "engine/automation/Console.h"
 
+#include <functional>
+#include <vector>
+
 #include <cctype>
 #include <exception>
 
@@ -122,6 +125,22 @@ void Console::Finish(int code) {
     finished_ = true;
     exitCode_ = code;
     pending_.reset();
+}
+
+namespace {
+std::vector<std::function<void(Console&)>>& Providers() {
+    static std::vector<std::function<void(Console&)>> providers;
+    return providers;
+}
+}  // namespace
+
+void Console::AddCommandProvider(std::function<void(Console&)> provider) {
+    if (provider) Providers().push_back(std::move(provider));
+}
+
+void Console::RegisterProvidedCommands() {
+    for (const auto& provider : Providers())
+        provider(*this);
 }
 
 }  // namespace engine

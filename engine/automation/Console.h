@@ -40,6 +40,12 @@ class Console {
     /// Adds a command, or replaces one with the same name (so a service can take over `stick` from the
     /// "unavailable" stand-in). `usage` lists its arguments as errors and `help` show them ("OBJECT X Y Z").
     void Register(std::string name, std::string usage, Handler handler);
+
+    /// Adds a provider that registers commands on every console made from now on (services and the game
+    /// add theirs at start-up; the app runs them when it makes its console).
+    static void AddCommandProvider(std::function<void(Console&)> provider);
+    /// Runs every provider on this console.
+    void RegisterProvidedCommands();
     /// True when a command of this name is registered.
     bool HasCommand(std::string_view name) const;
     /// Names of every command, sorted.

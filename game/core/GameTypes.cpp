@@ -1,7 +1,25 @@
 #include "game/core/GameTypes.h"
 
+#include "engine/automation/Console.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/core/GameDataTypes.h"
+#include "game/core/ManagerBootstrap.h"
+#include "game/core/StartupTypes.h"
+#include "game/platform/desktop/PlatformConsoleCommands.h"
+#include "game/vehicles/VehiclesTypes.h"
+
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    RegisterStartupTypes();
+    RegisterGameDataTypes();
+    RegisterVehiclesTypes();
+    engine::TypeRegistry::Get().Register<ManagerBootstrap>("ManagerBootstrap");
+    static bool commandsAdded = false;
+    if (!commandsAdded) {
+        commandsAdded = true;
+        engine::Console::AddCommandProvider(RegisterPlatformConsoleCommands);
+    }
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #   DATA_DIR     the data folder (removed and made again first)
 #   SCRIPTS      scripts separated by '|', each run as: --headless --script S --data-dir DATA_DIR; every run but
 #                the last must exit with 0
+#   EXTRA_ARGS   with SCRIPTS: more arguments for every run, separated by '|'
 #   ARGS         instead of SCRIPTS: one run with these arguments, separated by '|'
 #   EXPECT_CODE  exit code of the last run
 #   EXPECT_OUTPUT  a regular expression its standard output and error must match
@@ -23,6 +24,10 @@ foreach(i RANGE ${last})
   if(scripts)
     list(GET scripts ${i} script)
     set(args --headless --script "${script}" --data-dir "${DATA_DIR}")
+    if(DEFINED EXTRA_ARGS)
+      string(REPLACE "|" ";" extra "${EXTRA_ARGS}")
+      list(APPEND args ${extra})
+    endif()
   else()
     string(REPLACE "|" ";" args "${ARGS}")
   endif()

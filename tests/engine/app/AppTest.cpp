@@ -57,6 +57,7 @@ class AppTest : public ::testing::Test {
         AppOptions o;
         o.headless = true;
         o.dataDir = dir + "/data";
+        o.scene = "EngineTest";  // the engine's own test scene, not the game's start-up
         return o;
     }
     std::string WriteScript(const std::string& text) const {

@@ -1,0 +1,192 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/TargetGroup.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t g_nextStamp = 1;
+// Ids of enabled virtual cameras. Ids, not pointers: an entry whose camera died without OnDisable (a runtime
+// torn down abruptly) just fails to resolve and is dropped.
+std::vector<ObjectId>& EnabledCameras() {
+    static std::vector<ObjectId> ids;
+    return ids;
+}
+
+// Share of the remaining gap to close this frame so that `seconds` close DampingClosure of it.
+float DampStep(float seconds, float dt) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return 1;
+    if (!(dt > 0)) return 0;
+    static const float k = -std::log(1 - VirtualCamera::DampingClosure);
+    return 1 - std::exp(-k * dt / seconds);
+}
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+uint64_t CurrentFrame() {
+    const Runtime* rt = Runtime::Current();
+    return rt ? rt->clock().FrameCount() : 0;
+}
+
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+    EnabledCameras().push_back(Id());
+    seenPriority_ = priority;
+    Stamp();
+    Snap();
+}
+
+void VirtualCamera::OnDisable() {
+    std::erase(EnabledCameras(), Id());
+}
+
+void VirtualCamera::LateUpdate() {
+    const Runtime* rt = Runtime::Current();
+    UpdateState(rt ? rt->clock().DeltaTime() : 0);
+}
+
+void VirtualCamera::SetPriority(int value) {
+    priority = value;
+    seenPriority_ = value;
+    Stamp();
+}
+
+uint64_t VirtualCamera::PriorityStamp() const {
+    return stamp_;
+}
+
+void VirtualCamera::Stamp() {
+    stamp_ = g_nextStamp++;
+}
+
+void VirtualCamera::SyncStamp() {
+    if (priority != seenPriority_) {
+        seenPriority_ = priority;
+        Stamp();
+    }
+}
+
+void VirtualCamera::SetFollow(GameObject* target) {
+    follow = target;
+    Snap();
+}
+
+void VirtualCamera::SetLookAt(GameObject* target) {
+    lookAt = target;
+    Snap();
+}
+
+void VirtualCamera::Snap() {
+    hasState_ = false;
+    stateFrame_ = ~uint64_t(0);
+}
+
+CameraState VirtualCamera::State() const {
+    if (hasState_) return state_;
+    CameraState s;
+    s.position = transform().Position();
+    s.rotation = transform().Rotation();
+    s.fieldOfView = fieldOfView;
+    return s;
+}
+
+Vec3 VirtualCamera::WantedPosition(GameObject& target) const {
+    Vec3 offset = Finite(followOffset) ? followOffset : Vec3(0, 0, 0);
+    if (auto* group = target.GetComponent<TargetGroup>()) {
+        group->UpdateTransform();
+        const float radius = group->BoundingRadius();
+        const float length = glm::length(offset);
+        const float share =
+            std::clamp(std::isfinite(groupFramingSize) ? groupFramingSize : 1.0f, 0.05f, 1.0f);
+        const float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 1.0f, 179.0f);
+        if (radius > 0 && length > 1e-4f) {
+            const float needed = radius / (std::sin(fov * 0.5f * math::Deg2Rad) * share);
+            if (needed > length) offset *= needed / length;
+        }
+    }
+    const Transform& t = target.transform();
+    if (followSpace == FollowSpace::Target) return t.Position() + t.Rotation() * offset;
+    return t.Position() + offset;
+}
+
+const CameraState& VirtualCamera::UpdateState(float dt) {
+    const uint64_t frame = CurrentFrame();
+    if (hasState_ && stateFrame_ == frame) return state_;
+
+    // A new target (set through the field, not SetFollow) is a jump, not a glide across the site.
+    if (follow.Id() != seenFollow_ || lookAt.Id() != seenLookAt_) {
+        seenFollow_ = follow.Id();
+        seenLookAt_ = lookAt.Id();
+        hasState_ = false;
+    }
+    const bool snap = !hasState_;
+    // The object holds the last view (it is written below), or wherever scene data or a script put it since.
+    CameraState next;
+    next.position = transform().Position();
+    next.rotation = transform().Rotation();
+    next.fieldOfView = std::isfinite(fieldOfView) ? fieldOfView : 60.0f;
+
+    if (GameObject* target = follow.GetAlive()) {
+        const Vec3 wanted = WantedPosition(*target);
+        if (snap) {
+            next.position = wanted;
+        } else {
+            // Damping works along the offset's axes, so a chase camera lags behind and beside its target.
+            const Quat axes =
+                followSpace == FollowSpace::Target ? target->transform().Rotation() : Quat(1, 0, 0, 0);
+            const Vec3 gap = glm::inverse(axes) * (wanted - next.position);
+            const Vec3 step(gap.x * DampStep(damping.x, dt), gap.y * DampStep(damping.y, dt),
+                            gap.z * DampStep(damping.z, dt));
+            next.position += axes * step;
+        }
+    }
+    if (GameObject* target = lookAt.GetAlive()) {
+        if (auto* group = target->GetComponent<TargetGroup>()) group->UpdateTransform();
+        const Vec3 dir = target->transform().Position() - next.position;
+        if (glm::length(dir) > 1e-5f && Finite(dir)) {
+            const Quat wanted = math::LookRotation(dir, {0, 1, 0});
+            next.rotation = snap ? wanted : math::Slerp(next.rotation, wanted, DampStep(lookAtDamping, dt));
+        }
+    }
+    if (!Finite(next.position)) next.position = transform().Position();
+
+    state_ = next;
+    hasState_ = true;
+    stateFrame_ = frame;
+    transform().SetPositionAndRotation(state_.position, state_.rotation);
+    return state_;
+}
+
+std::vector<VirtualCamera*> VirtualCamera::AllEnabled() {
+    std::vector<VirtualCamera*> out;
+    auto& ids = EnabledCameras();
+    std::erase_if(ids, [&](ObjectId id) {
+        auto* cam = dynamic_cast<VirtualCamera*>(Object::Find(id));
+        if (cam == nullptr) return true;
+        if (cam->IsActiveAndEnabled()) out.push_back(cam);
+        return false;
+    });
+    return out;
+}
+
+VirtualCamera* VirtualCamera::FindLive() {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* cam : AllEnabled()) {
+        cam->SyncStamp();
+        if (best == nullptr || cam->priority > best->priority ||
+            (cam->priority == best->priority && cam->stamp_ > best->stamp_)) {
+            best = cam;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

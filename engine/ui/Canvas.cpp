@@ -1,0 +1,74 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+// Ids of enabled canvases. Stale ids (objects torn down without OnDisable, another runtime's objects)
+// resolve to nothing and are dropped on the next read.
+std::vector<ObjectId>& Registry() {
+    static std::vector<ObjectId> ids;
+    return ids;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    auto& ids = Registry();
+    if (std::find(ids.begin(), ids.end(), Id()) == ids.end()) ids.push_back(Id());
+}
+
+void Canvas::OnDisable() {
+    std::erase(Registry(), Id());
+}
+
+float Canvas::ScaleFactor() const {
+    return ScaleFactorFor(UiSystem::CurrentScreenSize());
+}
+
+float Canvas::ScaleFactorFor(Vec2 screenSize) const {
+    const Vec2 ref = referenceResolution;
+    if (!(screenSize.x > 0 && screenSize.y > 0 && ref.x > 0 && ref.y > 0)) return 1;
+    const float match = std::isfinite(matchWidthOrHeight) ? math::Clamp01(matchWidthOrHeight) : 0.0f;
+    // Blending in log space: a window twice as wide and half as tall at 0.5 keeps the reference scale.
+    const float logWidth = std::log2(screenSize.x / ref.x);
+    const float logHeight = std::log2(screenSize.y / ref.y);
+    const float factor = std::exp2(logWidth + (logHeight - logWidth) * match);
+    return std::isfinite(factor) && factor > 0 ? factor : 1.0f;
+}
+
+UiRect Canvas::Rect() const {
+    return RectFor(UiSystem::CurrentScreenSize());
+}
+
+UiRect Canvas::RectFor(Vec2 screenSize) const {
+    const float scale = ScaleFactorFor(screenSize);
+    const Vec2 size = screenSize / scale;
+    return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const GameObject* g = gameObject().Parent(); g; g = g->Parent()) {
+        if (g->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+std::vector<Canvas*> Canvas::AllEnabled() {
+    std::vector<Canvas*> out;
+    auto& ids = Registry();
+    std::erase_if(ids, [&](ObjectId id) {
+        auto* canvas = dynamic_cast<Canvas*>(Object::Find(id));
+        if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return true;
+        out.push_back(canvas);
+        return false;
+    });
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The application object: the first thing the game makes and the last it loses. It is the platform facade
+// (through QZApplicationImp); on creation it starts analytics, installs the sound-key resolvers, sets the
+// quality for the device and signs in; before its first frame it starts the publisher SDK and the delayed
+// start, which shows the start screen, waits for the platform and enters the game scene.
+
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "game/platform/QZApplicationImp.h"
+
+namespace game {
+
+class GameApplication : public QZApplicationImp {
+  public:
+    /// The scene entered after start-up ("" enters none).
+    static inline std::string StartupScene = "GameScene";
+    /// The first scene, the one that holds the application object.
+    static constexpr const char* ApplicationSceneName = "Application";
+    /// The start screen, loaded over the first scene while the platform gets ready.
+    static constexpr const char* StartScreenSceneName = "LoadingSceneStart";
+
+    GameApplication();
+
+    /// The live application object; made on an object of its own when there is none.
+    static GameApplication* Instance();
+
+    /* LIFECYCLE */
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// The analytics API key (a build setting: GH_ANALYTICS_API_KEY). Never logged.
+    std::string ANALYTICS_API_KEY;
+
+  private:
+    engine::Routine DelayStartGame();
+};
+
+}  // namespace game

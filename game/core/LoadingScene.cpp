@@ -1,0 +1,86 @@
+#include "game/core/LoadingScene.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Runtime.h"
+
+namespace game {
+
+namespace {
+// The overlay carrying the change in progress.
+engine::Ref<LoadingScene> g_overlay;
+}  // namespace
+
+void LoadingScene::GotoScene(const std::string& nextSceneName, const std::string& loadingSceneName) {
+    if (Loading) return;
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt == nullptr) {
+        engine::Log::Error("GotoScene " + nextSceneName + ": no runtime");
+        return;
+    }
+    Loading = true;
+    NextScene = nextSceneName;
+    g_overlay.Reset();
+    std::shared_ptr<engine::AsyncOperation> op = rt->LoadScene(loadingSceneName, engine::LoadMode::Additive);
+    // Without an overlay nothing would ever end the change, and every later change would be dropped.
+    op->completed.Connect(nullptr, [raw = op.get(), loadingSceneName] {
+        if (!Loading || g_overlay.Get() != nullptr) return;
+        engine::Log::Error("GotoScene: '" + loadingSceneName + "' " +
+                           (raw->failed ? "could not be loaded" : "has no LoadingScene") +
+                           "; the change is dropped");
+        Loading = false;
+    });
+}
+
+void LoadingScene::Awake() {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt != nullptr) rt->DontDestroyOnLoad(&gameObject());
+    if (Loading && g_overlay.Get() == nullptr) {
+        g_overlay = this;
+        ownsChange_ = true;
+    }
+    Init();
+    if (!ownsChange_) {
+        engine::Log::Warning("LoadingScene on " + Name() +
+                             " has no scene change to carry; it removes itself");
+        if (rt != nullptr) rt->Destroy(&gameObject());
+        return;
+    }
+    Enter([this] { StartRoutine(LoadingRoutine()); });
+}
+
+void LoadingScene::OnDestroy() {
+    if (!ownsChange_) return;
+    ownsChange_ = false;
+    if (g_overlay.Get() == this || g_overlay.Get() == nullptr) {
+        g_overlay.Reset();
+        Loading = false;
+    }
+}
+
+engine::Routine LoadingScene::LoadingRoutine() {
+    engine::Runtime* rt = engine::Runtime::Current();
+    // The operations live in the routine's frame; the waits see them through plain pointers, since a
+    // temporary lambda in a co_await expression must not own anything (the compiler may destroy it twice).
+    const std::shared_ptr<engine::AsyncOperation> blank =
+        rt->LoadSceneAsync(BlankSceneName, engine::LoadMode::Single);
+    const engine::AsyncOperation* blankOp = blank.get();
+    co_await engine::WaitUntil([blankOp] { return blankOp->isDone; });
+    const std::shared_ptr<engine::AsyncOperation> next =
+        rt->LoadSceneAsync(NextScene, engine::LoadMode::Single);
+    const engine::AsyncOperation* nextOp = next.get();
+    co_await engine::WaitUntil([nextOp] { return nextOp->isDone; });
+    if (nextOp->failed) engine::Log::Error("GotoScene: scene '" + NextScene + "' could not be loaded");
+    Exit([this] { Finish(); });
+}
+
+void LoadingScene::Finish() {
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&gameObject());
+    ownsChange_ = false;
+    g_overlay.Reset();
+    Loading = false;
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// Flat (non-positional) sound: effects on a reused pool of audio sources, and one looping background track
+// that fades in. The state is static so any code can play a sound; the sources live on the one Sound2D
+// object (the application object carries it; one is made on first use when there is none). Two persisted
+// switches mute the effects ("IsSoundEffectMute") and the music ("IsBackgroundMute"): 1 is muted, anything
+// else is not.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class Sound2D : public engine::Component {
+  public:
+    /* LIFECYCLE */
+    /// Becomes the object the sources are made on.
+    void Awake() override;
+    /// Forgets the ids of effects that have ended (their sources stay in the pool).
+    void Update() override;
+
+    /* SWITCHES (read from the store once, then cached) */
+    static bool GetIsSoundEffectMute();
+    /// Stores the switch and mutes or unmutes every pooled effect source at once.
+    static void SetIsSoundEffectMute(bool mute);
+    static bool GetIsBackgroundMute();
+    /// Stores the switch and mutes or unmutes the background track.
+    static void SetIsBackgroundMute(bool mute);
+    /// Reads both switches from the store again on next use (after the store has changed under the game).
+    static void ForgetStoredSwitches();
+
+    /* EFFECTS (ids count up from 1; 0 is none) */
+    /// Plays `clipResName` ("Audio/Coin") on a free pooled source (a new one when all are busy), after
+    /// `delay` seconds when positive, muted by the effects switch. The effect's id.
+    static int32_t PlayEffect(const std::string& clipResName, bool isLoop, float delay, float volume);
+    static int32_t PlayEffect(const std::string& clipResName) { return PlayEffect(clipResName, false, 0, 1); }
+    static int32_t PlayEffect(const std::string& clipResName, float delay) {
+        return PlayEffect(clipResName, false, delay, 1);
+    }
+    /// Play position in seconds; 0 for an id that is not playing.
+    static float GetEffectTime(int32_t id);
+    static bool IsEffectPlaying(int32_t id);
+    /// The effect's source, valid for the current call; none for an id that is not playing.
+    static engine::AudioSource* QueryEffect(int32_t id);
+    /// Stops the effect and forgets its id.
+    static void StopEffect(int32_t id);
+    static void StopAllEffect();
+    /// Number of sources in the effects pool.
+    static size_t PoolSize();
+
+    /* BACKGROUND */
+    /// Loops `clipResName`, fading its volume in from 0 to `volume` over `fadeInDuration` seconds. Nothing
+    /// happens when that clip is already playing.
+    static void PlayBackground(const std::string& clipResName, float volume, float fadeInDuration);
+    /// The background track's source, valid for the current call; none before the first PlayBackground.
+    static engine::AudioSource* GetBackground();
+    static void StopBackground();
+
+    /// The persisted switches.
+    static constexpr const char* SoundEffectMuteKey = "IsSoundEffectMute";
+    static constexpr const char* BackgroundMuteKey = "IsBackgroundMute";
+
+  private:
+    // The Sound2D of this run, made on first use when the scene has none.
+    static Sound2D* Host();
+    static engine::AudioSource* NewSource(Sound2D& host);
+
+    static inline bool sIsSoundEffectMute = false;
+    static inline bool sIsBackgroundMute = false;
+    static inline bool sFirstReadSoundEffectMute = true;
+    static inline bool sFirstReadBackgroundMute = true;
+    static inline engine::Ref<engine::AudioSource> sAudioBackgroundSource;
+    static inline std::string sLastClipResName;
+    static inline std::map<int32_t, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+    static inline std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
+    static inline int32_t sAutomaticId = 0;
+    static inline std::vector<int32_t> mWaitRemoveList;
+    static inline engine::Ref<Sound2D> sInstance;
+};
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/platform/PlatformServices.h"
+
+#include <utility>
+
+#include "game/platform/AdService.h"
+#include "game/platform/AnalyticsSink.h"
+#include "game/platform/PublisherSdk.h"
+#include "game/platform/PurchaseService.h"
+#include "game/platform/UBridge.h"
+#include "game/platform/desktop/DesktopPlatform.h"
+
+namespace game {
+
+namespace {
+
+struct State {
+    PlatformServices::Services services;
+    std::array<AnalyticsSink*, 3> analytics{};
+    bool installed = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+State& Ready() {
+    State& s = S();
+    if (!s.installed) PlatformServices::Install({});
+    return s;
+}
+
+}  // namespace
+
+void PlatformServices::Install(Services services) {
+    // This build's default implementations fill whatever the caller left out.
+    if (!services.bridge || !services.ads || !services.purchases || !services.publisher ||
+        !services.analytics[0] || !services.analytics[1] || !services.analytics[2]) {
+        Services defaults = DesktopPlatform::Make(DesktopPlatformSettings::FromRunningApp());
+        if (!services.bridge) services.bridge = std::move(defaults.bridge);
+        if (!services.ads) services.ads = std::move(defaults.ads);
+        if (!services.purchases) services.purchases = std::move(defaults.purchases);
+        if (!services.publisher) services.publisher = std::move(defaults.publisher);
+        for (size_t i = 0; i < services.analytics.size(); ++i) {
+            if (!services.analytics[i]) services.analytics[i] = std::move(defaults.analytics[i]);
+        }
+    }
+    State& s = S();
+    // The old set goes first, whole: its publisher still disconnects from its own advert service.
+    s.services = Services();
+    s.services = std::move(services);
+    for (size_t i = 0; i < s.analytics.size(); ++i)
+        s.analytics[i] = s.services.analytics[i].get();
+    s.installed = true;
+}
+
+void PlatformServices::Reset() {
+    State& s = S();
+    s.services = Services();
+    s.analytics = {};
+    s.installed = false;
+}
+
+bool PlatformServices::Installed() {
+    return S().installed;
+}
+
+UBridge& PlatformServices::Bridge() {
+    return *Ready().services.bridge;
+}
+
+PublisherSdk& PlatformServices::Publisher() {
+    return *Ready().services.publisher;
+}
+
+AdService& PlatformServices::Ads() {
+    return *Ready().services.ads;
+}
+
+PurchaseService& PlatformServices::Purchases() {
+    return *Ready().services.purchases;
+}
+
+const std::array<AnalyticsSink*, 3>& PlatformServices::Analytics() {
+    return Ready().analytics;
+}
+
+}  // namespace game

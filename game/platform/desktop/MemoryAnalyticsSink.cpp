@@ -1,0 +1,28 @@
+#include "game/platform/desktop/MemoryAnalyticsSink.h"
+
+#include <algorithm>
+
+namespace game {
+
+void MemoryAnalyticsSink::Start(const AnalyticsStartOptions& /*options*/) {
+    started_ = true;
+}
+
+void MemoryAnalyticsSink::Send(const std::string& eventName, const AnalyticsParameters* params) {
+    if (events_.size() >= Capacity) events_.pop_front();
+    events_.push_back({eventName, params ? std::optional<AnalyticsParameters>(*params) : std::nullopt});
+}
+
+const MemoryAnalyticsSink::Event* MemoryAnalyticsSink::Last(const std::string& name) const {
+    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
+        if (it->name == name) return &*it;
+    }
+    return nullptr;
+}
+
+size_t MemoryAnalyticsSink::Count(const std::string& name) const {
+    return static_cast<size_t>(
+        std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+}  // namespace game

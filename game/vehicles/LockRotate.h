@@ -1,0 +1,20 @@
+#pragma once
+// Keeps a label or marker carried by a moving object from turning with it: the world rotation it had on
+// creation is written back every frame.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+class LockRotate : public engine::Component {
+  public:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    engine::Quat rotation_{1, 0, 0, 0};
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/vehicles/PlayerSoundControl.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "game/fx/SampleSound2D.h"
+#include "game/platform/QZApplication.h"
+
+namespace game {
+
+void PlayerSoundControl::Start() {
+    engine::AudioSystem::SetListenerVolume(SampleSound2D::GetIsSoundEffectMute() ? 0.0f : 1.0f);
+    if (setHapticsEnabled) setHapticsEnabled(QZApplication::CanTapticImpact());
+}
+
+}  // namespace game
