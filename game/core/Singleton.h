@@ -28,7 +28,7 @@ class Singleton : public engine::Component {
         engine::Runtime* rt = engine::Runtime::Current();
         if (rt == nullptr) return nullptr;
         // Main thread only; the lock just keeps the lazy creation whole.
-        std::lock_guard<std::mutex> guard(_lock);
+        std::lock_guard<std::recursive_mutex> guard(_lock);
         SingletonRunState& state = SingletonRunState::Of(*rt);
         const engine::ObjectId known = state.InstanceOf(typeid(T));
         if (known) return engine::Ref<T>::FromId(known).Get();  // none once destroyed: the run is quitting
@@ -58,7 +58,8 @@ class Singleton : public engine::Component {
         return typeid(T).name();
     }
 
-    static inline std::mutex _lock;
+    // Recursive: T::Awake (run inside AddComponent below) may itself ask for Instance().
+    static inline std::recursive_mutex _lock;
 };
 
 }  // namespace game

@@ -17,6 +17,13 @@ class CounterManager : public game::Singleton<CounterManager> {
 
 class OtherManager : public game::Singleton<OtherManager> {};
 
+// Asks for its own instance while it is being made (a listener it connects in Awake might do the same).
+class SelfAskingManager : public game::Singleton<SelfAskingManager> {
+  public:
+    SelfAskingManager* seenInAwake = nullptr;
+    void Awake() override { seenInAwake = Instance(); }
+};
+
 using SingletonTest = testsupport::RuntimeFixture;
 
 TEST_F(SingletonTest, MadeOnFirstUseOnAnObjectOfItsOwnThatSurvivesSceneChanges) {
@@ -57,6 +64,17 @@ TEST_F(SingletonTest, ANewRunStartsWithoutManagers) {
 
 TEST(SingletonNoRuntime, InstanceIsNone) {
     EXPECT_EQ(CounterManager::Instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SingletonTest, AwakeMayAskForItsOwnInstance) {
+    SelfAskingManager* m = SelfAskingManager::Instance();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->seenInAwake, m);
+    EXPECT_EQ(SelfAskingManager::Instance(), m);
 }
 
 }  // namespace
