@@ -27,6 +27,18 @@ Bounds Bounds::Transformed(const Mat4& m) const {
     return b;
 }
 
+void RegisterTextAlignEnum() {
+    TypeRegistry::Get().RegisterEnum<TextAlign>("TextAlign", {{"UpperLeft", 0},
+                                                              {"UpperCenter", 1},
+                                                              {"UpperRight", 2},
+                                                              {"MiddleLeft", 3},
+                                                              {"MiddleCenter", 4},
+                                                              {"MiddleRight", 5},
+                                                              {"LowerLeft", 6},
+                                                              {"LowerCenter", 7},
+                                                              {"LowerRight", 8}});
+}
+
 void RegisterRenderTypes() {
     TypeRegistry& r = TypeRegistry::Get();
     r.RegisterEnum<ShaderKind>("ShaderKind", {{"Standard", 0}, {"Unlit", 1}, {"Car", 2}});
@@ -35,16 +47,7 @@ void RegisterRenderTypes() {
     r.RegisterEnum<ParticleShape>("ParticleShape", {{"Sphere", 0}, {"Cone", 1}, {"Box", 2}, {"Mesh", 3}});
     r.RegisterEnum<ParticleBlend>("ParticleBlend", {{"Alpha", 0}, {"Additive", 1}});
     r.RegisterEnum<SimulationSpace>("SimulationSpace", {{"Local", 0}, {"World", 1}});
-    // Draw2D's alignment names, for TextMesh.anchor; the screen interface may register the same names.
-    r.RegisterEnum<TextAlign>("TextAlign", {{"UpperLeft", 0},
-                                            {"UpperCenter", 1},
-                                            {"UpperRight", 2},
-                                            {"MiddleLeft", 3},
-                                            {"MiddleCenter", 4},
-                                            {"MiddleRight", 5},
-                                            {"LowerLeft", 6},
-                                            {"LowerCenter", 7},
-                                            {"LowerRight", 8}});
+    RegisterTextAlignEnum();
 
     r.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,15 +21,7 @@ void RegisterUiTypes() {
                                     {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
     r.RegisterEnum<ScrollMovement>("ScrollMovement", {{"Unrestricted", 0}, {"Clamped", 1}});
     r.RegisterEnum<LayoutKind>("LayoutKind", {{"Vertical", 0}, {"Horizontal", 1}, {"Grid", 2}});
-    r.RegisterEnum<TextAlign>("TextAlign", {{"UpperLeft", 0},
-                                            {"UpperCenter", 1},
-                                            {"UpperRight", 2},
-                                            {"MiddleLeft", 3},
-                                            {"MiddleCenter", 4},
-                                            {"MiddleRight", 5},
-                                            {"LowerLeft", 6},
-                                            {"LowerCenter", 7},
-                                            {"LowerRight", 8}});
+    RegisterTextAlignEnum();
 
     r.Register<Canvas>("Canvas")
         .Field("sortOrder", &Canvas::sortOrder)
