@@ -525,8 +525,12 @@ GameObject* Runtime::FindByPath(std::string_view path) const {
     for (Scene* s : Scenes()) {
         if (GameObject* g = s->FindPath(path)) return g;
     }
-    // 3. A uniquely named object, then the rest of the path below it.
-    const auto named = FindAllByName(first, true);
+    // 3. A uniquely named object, then the rest of the path below it. When several share the name (the
+    //    truck models of every level, say) the one active in the hierarchy counts, if only one is.
+    auto named = FindAllByName(first, true);
+    if (named.size() > 1) {
+        std::erase_if(named, [](const GameObject* g) { return !g->ActiveInHierarchy(); });
+    }
     if (named.size() != 1) return nullptr;
     return rest.empty() ? named.front() : named.front()->FindChild(rest);
 }

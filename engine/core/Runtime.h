@@ -106,7 +106,8 @@ class Runtime {
     /// First active object with this name in any loaded scene.
     GameObject* Find(std::string_view name) const;
     /// An object by path: "Scene/Root/Child", "Root/Child" (a root in any scene), "Unique/Child" (starting
-    /// at a uniquely named object anywhere), or a unique object name. Inactive objects included.
+    /// at a uniquely named object anywhere), or a unique object name. Inactive objects included; of several
+    /// objects with the first segment's name, the only one active in the hierarchy is taken.
     GameObject* FindByPath(std::string_view path) const;
     /// Every object with this exact name (inactive ones when asked).
     std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive = true) const;

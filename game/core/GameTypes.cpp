@@ -5,7 +5,9 @@
 #include "game/core/GameDataTypes.h"
 #include "game/core/ManagerBootstrap.h"
 #include "game/core/StartupTypes.h"
+#include "game/junkyard/StorageBase.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
+#include "game/tasks/LearningType.h"
 #include "game/vehicles/VehiclesTypes.h"
 
 namespace game {
@@ -14,6 +16,8 @@ void RegisterGameTypes() {
     RegisterStartupTypes();
     RegisterGameDataTypes();
     RegisterVehiclesTypes();
+    RegisterStorageBaseType();
+    RegisterLearningTypeEnum();
     engine::TypeRegistry::Get().Register<ManagerBootstrap>("ManagerBootstrap");
     static bool commandsAdded = false;
     if (!commandsAdded) {

@@ -108,7 +108,10 @@ TEST_F(ObjectTest, FindByPathForms) {
     EXPECT_EQ(runtime->FindByPath("Site/JunkYard1"), yard);
     EXPECT_EQ(runtime->FindByPath("WashFactory1/BuyTrigger"), pad);
     EXPECT_EQ(runtime->FindByPath("JunkYard1"), yard);
+    EXPECT_EQ(runtime->FindByPath("BuyTrigger"), yard->Child(0)) << "of two, the only active one";
+    pad->SetActive(true);
     EXPECT_EQ(runtime->FindByPath("BuyTrigger"), nullptr) << "ambiguous";
+    pad->SetActive(false);
     EXPECT_EQ(runtime->FindByPath("Nope"), nullptr);
     EXPECT_EQ(runtime->Find("BuyTrigger"), yard->Child(0)) << "Find skips inactive objects";
 }

@@ -1,0 +1,21 @@
+#include "engine/core/TypeRegistry.h"
+#include "game/tasks/LearningType.h"
+#include "game/tasks/ShowPointControl.h"
+
+namespace game {
+
+void RegisterLearningTypeEnum() {
+    engine::TypeRegistry::Get().RegisterEnum<LearningType>("LearningType", {{"None", 0},
+                                                                            {"CollectMoney", 1},
+                                                                            {"BuildWashFactory", 2},
+                                                                            {"BuildingWashStation", 3},
+                                                                            {"CollectCar", 4},
+                                                                            {"GoToWash", 5},
+                                                                            {"GoToCollectCleanCar", 6},
+                                                                            {"GoToSold", 7},
+                                                                            {"BuyTruck", 8},
+                                                                            {"CollectMore", 9},
+                                                                            {"Finish", 10}});
+}
+
+}  // namespace game
