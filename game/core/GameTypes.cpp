@@ -5,7 +5,9 @@
 #include "game/core/GameDataTypes.h"
 #include "game/core/ManagerBootstrap.h"
 #include "game/core/StartupTypes.h"
+#include "game/currency/CurrencyTypes.h"
 #include "game/junkyard/StorageBase.h"
+#include "game/monetization/MonetizationTypes.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
 #include "game/tasks/LearningType.h"
 #include "game/vehicles/VehiclesTypes.h"
@@ -18,6 +20,8 @@ void RegisterGameTypes() {
     RegisterVehiclesTypes();
     RegisterStorageBaseType();
     RegisterLearningTypeEnum();
+    RegisterCurrencyTypes();
+    RegisterMonetizationTypes();
     engine::TypeRegistry::Get().Register<ManagerBootstrap>("ManagerBootstrap");
     static bool commandsAdded = false;
     if (!commandsAdded) {

@@ -2,12 +2,16 @@
 
 #include "game/core/BuffManager.h"
 #include "game/core/GameManager.h"
+#include "game/monetization/AdManager.h"
+#include "game/monetization/IapManager.h"
 
 namespace game {
 
 void ManagerBootstrap::Awake() {
     GameManager::Instance();
     BuffManager::Instance();
+    AdManager::Instance();
+    IapManager::Instance();
 }
 
 }  // namespace game

@@ -1,0 +1,157 @@
+#include "game/currency/CurrencyTypes.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TweenFacade.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/PoolManager.h"
+#include "game/currency/CollectDiamond.h"
+#include "game/currency/CollectMoney.h"
+#include "game/currency/GoldUI.h"
+#include "game/currency/Money.h"
+#include "game/currency/SuccessGold.h"
+#include "game/currency/TestMoneySpawn.h"
+#include "game/currency/UsedDiamond.h"
+#include "game/currency/UsedMoney.h"
+#include "game/fx/FloatingTextPlayer.h"
+#include "game/junkyard/InitStorage.h"
+#include "game/junkyard/StorageBase.h"
+
+namespace game {
+
+std::vector<MoneyPiece> SplitMoney(int money) {
+    std::vector<MoneyPiece> pieces;
+    if (money <= 0) return pieces;
+    int rest = money;
+    for (const int denomination : MoneyDenominations) {
+        const int units = rest / denomination;
+        rest -= units * denomination;
+        if (units == 0) continue;
+        if (denomination == MoneyDenominations[0] && units > MaxTopNotes) {
+            // units * 10000 <= money, so this cannot overflow.
+            const int total = units * denomination;
+            for (int i = 0; i < MaxTopNotes; ++i)
+                pieces.push_back({denomination, total / MaxTopNotes + (i < total % MaxTopNotes ? 1 : 0)});
+            continue;
+        }
+        for (int i = 0; i < units; ++i)
+            pieces.push_back({denomination, denomination});
+    }
+    return pieces;
+}
+
+std::vector<int> CountByDenomination(const std::vector<MoneyPiece>& pieces) {
+    std::vector<int> counts(std::size(MoneyDenominations), 0);
+    for (const MoneyPiece& p : pieces) {
+        for (size_t i = 0; i < counts.size(); ++i) {
+            if (MoneyDenominations[i] == p.denomination) ++counts[i];
+        }
+    }
+    return counts;
+}
+
+std::string MoneyTemplatePath(const std::string& kind, int denomination) {
+    return "Entities/Prefabs/Money/" + kind + std::to_string(denomination);
+}
+
+const engine::GameObject* CachedTemplate(std::map<int, engine::Ref<engine::GameObject>>& dict, int key,
+                                         const std::string& path) {
+    auto it = dict.find(key);
+    if (it != dict.end()) {
+        if (const engine::GameObject* cached = it->second.Get()) return cached;
+    }
+    const engine::GameObject* loaded = engine::Resources::LoadPrefab(path);
+    if (loaded == nullptr) {
+        engine::Log::Error("no template at '" + path + "'");
+        dict.erase(key);
+        return nullptr;
+    }
+    dict[key] = loaded;
+    return loaded;
+}
+
+bool ColliderHasTag(const engine::Collider& collider, const std::string& tag) {
+    if (collider.CompareTag(tag)) return true;
+    const engine::Rigidbody* body = collider.attachedRigidbody();
+    return body != nullptr && body->CompareTag(tag);
+}
+
+bool IsTruckContact(const engine::Collision& collision) {
+    if (const engine::GameObject* go = collision.gameObject.Get(); go != nullptr && go->CompareTag(TRUCK_TAG))
+        return true;
+    if (const engine::Rigidbody* body = collision.rigidbody.Get();
+        body != nullptr && body->CompareTag(TRUCK_TAG))
+        return true;
+    const engine::Collider* collider = collision.collider.Get();
+    return collider != nullptr && ColliderHasTag(*collider, TRUCK_TAG);
+}
+
+void FlyIntoPool(engine::GameObject& go, const engine::Vec3& start, const engine::Vec3& end, float delay) {
+    // A reused object may still be finishing an earlier flight.
+    engine::tween::KillTarget(&go);
+    go.transform().SetPosition(start);
+    const engine::Vec3 mid = (start + end) * 0.5f + engine::Vec3(0, 5, 0);
+    const engine::Ref<engine::GameObject> ref(&go);
+    engine::tween::Path(&go, {mid, end}, 0.8f)
+        .SetEase(engine::Ease::InSine)
+        .SetDelay(delay)
+        .OnComplete([ref] {
+            engine::GameObject* flown = ref.GetAlive();
+            if (flown == nullptr) return;
+            if (PoolManager* pool = PoolManager::Instance()) pool->RecycleObj(flown);
+        });
+}
+
+void RegisterCurrencyTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Get();
+    // InitStorage inherits the storage fields: the base must be known first.
+    if (r.Find(typeid(StorageBase)) == nullptr) RegisterStorageBaseType();
+    r.Register<Money>("Money")
+        .Field("money", &Money::money)
+        .Field("force", &Money::force)
+        .Field("mRigidbody", &Money::mRigidbody)
+        .Field("mCollider", &Money::mCollider);
+    r.Register<CollectMoney>("CollectMoney")
+        .Field("money", &CollectMoney::money)
+        .Field("saveScale", &CollectMoney::saveScale)
+        .Field("isHitted", &CollectMoney::isHitted);
+    r.Register<CollectDiamond>("CollectDiamond")
+        .Field("diamond", &CollectDiamond::diamond)
+        .Field("mRigidbody", &CollectDiamond::mRigidbody)
+        .Field("mCollider", &CollectDiamond::mCollider);
+    r.Register<UsedMoney>("UsedMoney");
+    r.Register<UsedDiamond>("UsedDiamond");
+    r.Register<TestMoneySpawn>("TestMoneySpawn").Field("money", &TestMoneySpawn::money);
+    r.Register<GoldUI>("GoldUI")
+        .Field("mRootRectT", &GoldUI::mRootRectT)
+        .Field("mCoinNumText", &GoldUI::mCoinNumText)
+        .Field("mIconTrans", &GoldUI::mIconTrans)
+        .Field("mDiamondRootGo", &GoldUI::mDiamondRootGo)
+        .Field("mDiamondNumText", &GoldUI::mDiamondNumText)
+        .Field("mDiamondIconTrans", &GoldUI::mDiamondIconTrans)
+        .Field("mAddCoinButton", &GoldUI::mAddCoinButton)
+        .Field("curTextNum", &GoldUI::curTextNum)
+        .Field("curDiamondNum", &GoldUI::curDiamondNum)
+        .Field("isDiamondShow", &GoldUI::isDiamondShow)
+        .Field("clickTime", &GoldUI::clickTime)
+        .Field("lastClickTime", &GoldUI::lastClickTime);
+    r.Register<SuccessGold>("SuccessGold").Field("particle", &SuccessGold::particle);
+    r.Register<InitStorage>("InitStorage")
+        .Base<StorageBase>()
+        .Field("totalMoney", &InitStorage::totalMoney)
+        .Field("leftMoney", &InitStorage::leftMoney)
+        .Field("moneyListGo", &InitStorage::moneyListGo)
+        .Field("moneyList", &InitStorage::moneyList);
+    r.Register<FloatingTextPlayer>("FloatingTextPlayer")
+        .Field("styles", &FloatingTextPlayer::styles)
+        .Field("maxTexts", &FloatingTextPlayer::maxTexts);
+}
+
+}  // namespace game

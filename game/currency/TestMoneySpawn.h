@@ -1,0 +1,17 @@
+#pragma once
+// A developer aid placed in test scenes: spawns a pile of money at its own position.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class TestMoneySpawn : public engine::Component {
+  public:
+    /// MoneySpawn.SpawnMoney(money) at this object's position, not special.
+    void SpawnMoney();
+
+    /* FIELDS */
+    int money = 10000;
+};
+
+}  // namespace game

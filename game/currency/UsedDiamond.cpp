@@ -1,0 +1,11 @@
+#include "game/currency/UsedDiamond.h"
+
+#include "game/currency/CurrencyTypes.h"
+
+namespace game {
+
+void UsedDiamond::Fly(const engine::Vec3& start, const engine::Vec3& end) {
+    FlyIntoPool(gameObject(), start, end, 0);
+}
+
+}  // namespace game

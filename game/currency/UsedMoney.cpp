@@ -1,0 +1,11 @@
+#include "game/currency/UsedMoney.h"
+
+#include "game/currency/CurrencyTypes.h"
+
+namespace game {
+
+void UsedMoney::Fly(const engine::Vec3& start, const engine::Vec3& end, float delay) {
+    FlyIntoPool(gameObject(), start, end, delay);
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/junkyard/InitStorage.h"
+
+#include <climits>
+
+#include "engine/core/Log.h"
+#include "engine/data/Prefs.h"
+#include "game/core/GameData.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/PrefValues.h"
+#include "game/currency/Money.h"
+#include "game/currency/MoneySpawn.h"
+#include "game/tasks/ShowPointControl.h"
+
+namespace game {
+
+void InitStorage::InitReal() {
+    LoadData();
+}
+
+void InitStorage::LoadData() {
+    // A hand-edited negative value reads as an empty pile.
+    leftMoney = PrefValues::ReadInt(PrefKeys::InitMoney, totalMoney, 0, INT_MAX);
+}
+
+void InitStorage::SaveData() {
+    engine::Prefs::SetInt(PrefKeys::InitMoney, leftMoney);
+}
+
+void InitStorage::Start() {
+    Init();
+    if (leftMoney <= 0) {
+        gameObject().SetActive(false);
+        return;
+    }
+    moneyList = MoneySpawn::SpawnMoney2(leftMoney, &transform());
+    moneyListGo.clear();
+    for (const engine::Ref<Money>& ref : moneyList) {
+        Money* money = ref.Get();
+        if (money == nullptr) continue;
+        moneyListGo.emplace_back(&money->gameObject());
+        money->OnHit.Connect(this, [this](int m) { OnMoneyHit(m); });
+    }
+    CountLeft();
+}
+
+void InitStorage::OnMoneyHit(int money) {
+    leftMoney -= money;
+    if (leftMoney < 0) leftMoney = 0;
+    SaveData();
+    CountLeft();
+    if (leftMoney <= 0) gameObject().SetActive(false);
+    GameData::OnBuildingStatusChange.Raise();
+    ShowPointControl::FinishLearning(LearningType::CollectMoney);
+}
+
+void InitStorage::CountLeft() {
+    int left = 0;
+    for (const engine::Ref<Money>& ref : moneyList) {
+        const Money* money = ref.GetAlive();
+        if (money != nullptr && !money->IsCollected()) ++left;
+    }
+    MaxCapacity = static_cast<int>(moneyList.size());
+    SetCurrentCount(left);
+    EmptyCount = MaxCapacity - left;
+    OnStorageCountChange.Raise();
+}
+
+}  // namespace game
