@@ -103,6 +103,12 @@ CommandResult Find(CommandContext& ctx) {
     return CommandResult::Ok("= " + CommandContext::FullPath(*go));
 }
 
+CommandResult ExpectAbsent(CommandContext& ctx) {
+    if (ctx.ArgCount() != 1) return ctx.Usage();
+    if (GameObject* go = ctx.FindObject(ctx.Arg(0))) return CommandResult::Got(CommandContext::FullPath(*go));
+    return CommandResult::Ok();
+}
+
 CommandResult Get(CommandContext& ctx) {
     if (ctx.ArgCount() != 2) return ctx.Usage();
     std::optional<CommandResult> error;
@@ -254,6 +260,7 @@ void RegisterBuiltinCommands(Console& console) {
     console.Register("frames", "N", Frames);
     console.Register("time-scale", "SCALE", TimeScale);
     console.Register("find", "OBJECT", Find);
+    console.Register("expect-absent", "OBJECT", ExpectAbsent);
     console.Register("get", "OBJECT Component.field", Get);
     console.Register("set", "OBJECT Component.field VALUE", Set);
     console.Register("teleport", "OBJECT X Y Z", Teleport);

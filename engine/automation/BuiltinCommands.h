@@ -5,6 +5,7 @@
 //   frames N                         lets N frames pass
 //   time-scale SCALE                 sets the game's time scale
 //   find OBJECT                      prints the object's full path
+//   expect-absent OBJECT             fails when the object exists (inactive ones count)
 //   get OBJECT Component.field       prints a field ("= VALUE")
 //   set OBJECT Component.field VALUE sets a field; VALUE is the rest of the line ("" for empty text)
 //   teleport OBJECT X Y Z            moves the object to a world position

@@ -83,6 +83,10 @@ engine::Routine GameApplication::DelayStartGame() {
     const engine::Scene* active = rt->ActiveScene();
     if (!StartupScene.empty() && active != nullptr && active->Name() == ApplicationSceneName) {
         LoadingScene::GotoScene(StartupScene, "LoadingScene");
+    } else if (rt->FindScene(StartScreenSceneName) != nullptr) {
+        // Started straight in another scene (--scene, tests): no change of scene will replace the start
+        // screen, so it goes once the platform is ready.
+        rt->UnloadSceneAsync(StartScreenSceneName);
     }
     co_await engine::NextFrame();
     engine::Log::Info("DelayStartGame Finish");
