@@ -2,6 +2,7 @@
 
 #include "engine/automation/Console.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/buildings/BuildingsTypes.h"
 #include "game/core/GameDataTypes.h"
 #include "game/core/ManagerBootstrap.h"
 #include "game/core/StartupTypes.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     RegisterStorageBaseType();
     RegisterLearningTypeEnum();
     RegisterCurrencyTypes();
+    RegisterBuildingsTypes();
     RegisterMonetizationTypes();
     engine::TypeRegistry::Get().Register<ManagerBootstrap>("ManagerBootstrap");
     static bool commandsAdded = false;

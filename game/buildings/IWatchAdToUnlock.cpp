@@ -1,0 +1,7 @@
+#include "game/buildings/IWatchAdToUnlock.h"
+
+namespace game {
+
+IWatchAdToUnlock::~IWatchAdToUnlock() = default;
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#include "game/buildings/PadInput.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace game {
+
+bool PadInput::IsTruck(const engine::Collider& other) {
+    if (other.CompareTag(TRUCK_TAG)) return true;
+    const engine::Rigidbody* body = other.attachedRigidbody();
+    return body != nullptr && body->CompareTag(TRUCK_TAG);
+}
+
+JoystickControl* PadInput::Joystick(engine::Ref<JoystickControl>& joystick) {
+    if (JoystickControl* js = joystick.Get()) return js;
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt == nullptr) return nullptr;
+    JoystickControl* found = rt->FindObjectOfType<JoystickControl>();
+    joystick = found;
+    return found;
+}
+
+bool PadInput::IsDragging(engine::Ref<JoystickControl>& joystick) {
+    const JoystickControl* js = Joystick(joystick);
+    return js != nullptr && js->IsDrag();
+}
+
+double PadInput::RealNow() {
+    const engine::Runtime* rt = engine::Runtime::Current();
+    return rt ? rt->clock().RealtimeSinceStartup() : 0.0;
+}
+
+float PadInput::FrameTime() {
+    const engine::Runtime* rt = engine::Runtime::Current();
+    return rt ? rt->clock().DeltaTime() : 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/buildings/PaymentPad.h"
+
+#include "engine/physics/Collider.h"
+#include "game/buildings/PadInput.h"
+#include "game/core/GameData.h"
+
+namespace game {
+
+void PaymentPad::Awake() {
+    GameData::OnBuildingStatusChange.Connect(this, [this] { OnBuildingStatusChange(); });
+}
+
+void PaymentPad::OnEnable() {
+    IntervalTime = static_cast<float>(PadInput::RealNow());
+    Stop();
+}
+
+void PaymentPad::OnDisable() {
+    // A pad leaving the world hears no exits: nothing stays inside it.
+    trucksInside_ = 0;
+    Stop();
+}
+
+void PaymentPad::Stop() {
+    isTriggered = false;
+    tempTime = FLT_MAX;
+    tempBuyCount = 0;
+}
+
+void PaymentPad::OnBuildingStatusChange() {
+    isTriggered = false;
+    tempTime = FLT_MAX;
+    IntervalTime = static_cast<float>(PadInput::RealNow());
+}
+
+void PaymentPad::OnTriggerEnter(engine::Collider& other) {
+    if (!PadInput::IsTruck(other)) return;
+    ++trucksInside_;
+    if (PadInput::RealNow() - IntervalTime > EntryDelay()) isTriggered = true;
+}
+
+void PaymentPad::OnTriggerExit(engine::Collider& other) {
+    if (!PadInput::IsTruck(other)) return;
+    // The tractor and the trailer are separate colliders: the truck has left once neither is inside.
+    if (trucksInside_ > 0) --trucksInside_;
+    if (trucksInside_ == 0) Stop();
+}
+
+void PaymentPad::Update() {
+    if (!isTriggered) return;
+    // FLT_MAX plus a frame stays FLT_MAX, so the first payment comes on the first still frame.
+    tempTime += PadInput::FrameTime();
+    if (tempTime > activeTime && !PadInput::IsDragging(joystickControl)) {
+        tempTime = 0;
+        Pay();
+        ++tempBuyCount;
+    }
+}
+
+}  // namespace game
