@@ -3,6 +3,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/buildings/BuildingsTypes.h"
+#include "game/cars/CarsTypes.h"
 #include "game/core/GameDataTypes.h"
 #include "game/core/ManagerBootstrap.h"
 #include "game/core/StartupTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     RegisterStartupTypes();
     RegisterGameDataTypes();
     RegisterVehiclesTypes();
+    RegisterCarsTypes();
     RegisterStorageBaseType();
     RegisterLearningTypeEnum();
     RegisterCurrencyTypes();

@@ -1,9 +1,14 @@
 #include "game/vehicles/VehiclesTypes.h"
 
+#include "engine/automation/Console.h"
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/buildings/BuildingName.h"
+#include "game/cars/CarPath.h"
+#include "game/junkyard/StorageBase.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/CameraFocusButton.h"
+#include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/HandleInput.h"
 #include "game/vehicles/JoystickControl.h"
 #include "game/vehicles/LockRotate.h"
@@ -13,6 +18,11 @@
 #include "game/vehicles/PlayerSoundControl.h"
 #include "game/vehicles/PlayerUserControl.h"
 #include "game/vehicles/TriggerCounter.h"
+#include "game/vehicles/TruckControl.h"
+#include "game/vehicles/TruckHead.h"
+#include "game/vehicles/TruckHeadGo.h"
+#include "game/vehicles/TruckShopControl.h"
+#include "game/vehicles/TruckTrailer.h"
 
 namespace game {
 
@@ -91,6 +101,52 @@ void RegisterVehiclesTypes() {
         .Field("target", &CameraFocusButton::target)
         .Field("seconds", &CameraFocusButton::seconds)
         .Field("clicks", &CameraFocusButton::clicks);
+    r.Register<TruckHeadGo>("TruckHeadGo");
+    r.Register<TruckHead>("TruckHead")
+        .Field("rb", &TruckHead::rb)
+        .Field("speed", &TruckHead::speed)
+        .Field("steeringSpeed", &TruckHead::steeringSpeed)
+        .Field("joystickControl", &TruckHead::joystickControl)
+        .Field("leftFontWheelTrans", &TruckHead::leftFontWheelTrans)
+        .Field("rightFronWheelTrans", &TruckHead::rightFronWheelTrans)
+        .Field("truckTrailer", &TruckHead::truckTrailer)
+        .Field("forward", &TruckHead::forward)
+        .Field("m_TurnAmount", &TruckHead::m_TurnAmount)
+        .Field("offsetAngle", &TruckHead::offsetAngle)
+        .Field("MAX_ANGLE", &TruckHead::MAX_ANGLE)
+        .Field("isControl", &TruckHead::isControl);
+    // The trailer is a storage: the base's counts come first.
+    RegisterStorageBaseType();
+    r.Register<TruckTrailer>("TruckTrailer")
+        .Base<StorageBase>()
+        .Field("mTruckHead", &TruckTrailer::mTruckHead)
+        .Field("mGetOnTruckPath", &TruckTrailer::mGetOnTruckPath)
+        .Field("mGetOffTruckPath", &TruckTrailer::mGetOffTruckPath)
+        .Field("mStopPointList", &TruckTrailer::mStopPointList)
+        .Field("mHingeJoint", &TruckTrailer::mHingeJoint)
+        .Field("rb", &TruckTrailer::rb)
+        .Field("tempAngle", &TruckTrailer::tempAngle)
+        .Field("joystickControl", &TruckTrailer::joystickControl)
+        .Field("forceRatio", &TruckTrailer::forceRatio);
+    r.Register<TruckControl>("TruckControl")
+        .Field("allTrucks", &TruckControl::allTrucks)
+        .Field("truckShopBuildingName", &TruckControl::truckShopBuildingName)
+        .Field("buildingNameStr", &TruckControl::buildingNameStr)
+        .Field("truckLevel", &TruckControl::truckLevel)
+        .Field("mCurrentTruckGo", &TruckControl::mCurrentTruckGo);
+    r.Register<TruckShopControl>("TruckShopControl")
+        .Field("allTrucks", &TruckShopControl::allTrucks)
+        .Field("truckShopBuildingName", &TruckShopControl::truckShopBuildingName)
+        .Field("buildingNameStr", &TruckShopControl::buildingNameStr)
+        .Field("truckLevel", &TruckShopControl::truckLevel)
+        .Field("isInit", &TruckShopControl::isInit)
+        .Field("mCurrentTruckGo", &TruckShopControl::mCurrentTruckGo);
+
+    static bool commandsAdded = false;
+    if (!commandsAdded) {
+        commandsAdded = true;
+        engine::Console::AddCommandProvider(&DriveToCommand::Register);
+    }
 }
 
 }  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// On the player's truck root: shows the truck of the truck shop's level (allTrucks[level - 1], the others
+// hidden) and swaps it at the truck's place, with a level-up burst, whenever the level changes. Owning the
+// truck pack raises the shop to the top level at once.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace game {
+
+class BuildingName;
+class TruckHead;
+
+class TruckControl : public engine::Component {
+  public:
+    /// The shop level the truck pack gives.
+    static constexpr int TruckPackLevel = 9;
+    /// The burst made on a truck that has just been swapped in.
+    static constexpr const char* LevelUpEffect = "Effect/Prefabs/Effect_Moinotaur_LevelUp";
+
+    /// Reads the shop's level, listens to building changes and the purchase status, shows the level's truck.
+    void Awake() override;
+
+    /* TRUCKS */
+    /// Hides every truck and shows the one of truckLevel.
+    void LoadTruck();
+    /// Follows the shop's level: when it changed, the new level's truck replaces the shown one where it
+    /// stands, with the level-up burst.
+    void ChangeTruck();
+    /// The truck pack is owned: the shop goes to TruckPackLevel (unless it is there) and the truck follows.
+    void ApplyTruckPack();
+    /// The tractor of the shown truck, or none.
+    TruckHead* CurrentTruckHead() const;
+
+    /* FIELDS */
+    /// One truck per shop level, index = level - 1.
+    std::vector<engine::Ref<engine::GameObject>> allTrucks;
+    /// The truck shop; unset, the shop is found by buildingNameStr.
+    engine::Ref<BuildingName> truckShopBuildingName;
+    std::string buildingNameStr = "TruckShop1";
+    int truckLevel = 1;
+    engine::Ref<engine::GameObject> mCurrentTruckGo;
+
+  private:
+    void OnIapStatusChanged();
+    int ReadShopLevel() const;
+    // The truck object for `level`, clamped to the list (logged when out of it); none for an empty list.
+    engine::GameObject* TruckFor(int level) const;
+};
+
+}  // namespace game

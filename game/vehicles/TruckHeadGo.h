@@ -1,0 +1,11 @@
+#pragma once
+// Empty marker on the transport truck's tractor collider object: what the site's zones look for to tell the
+// transport truck from the crushing truck.
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class TruckHeadGo : public engine::Component {};
+
+}  // namespace game

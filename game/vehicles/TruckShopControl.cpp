@@ -1,0 +1,65 @@
+#include "game/vehicles/TruckShopControl.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "game/buildings/BuildingName.h"
+#include "game/core/GameData.h"
+#include "game/core/TansyUtils.h"
+#include "game/tasks/ShowPointControl.h"
+#include "game/vehicles/TruckControl.h"
+
+namespace game {
+
+void TruckShopControl::OnEnable() {
+    Init();
+    ChangeTruck();
+}
+
+void TruckShopControl::Init() {
+    if (isInit) return;
+    isInit = true;
+    if (BuildingName* named = truckShopBuildingName.Get();
+        named != nullptr && !named->GetBuildingName().empty()) {
+        buildingNameStr = named->GetBuildingName();
+    } else if (engine::Runtime* rt = engine::Runtime::Current()) {
+        for (BuildingName* b : rt->FindObjectsOfType<BuildingName>(true)) {
+            if (b->GetBuildingName() == buildingNameStr) {
+                truckShopBuildingName = b;
+                break;
+            }
+        }
+    }
+    GameData::OnBuildingStatusChange.Connect(this, [this] { UpdateChange(); });
+}
+
+void TruckShopControl::ChangeTruck() {
+    const int level = GameData::GetBuildingLevelData(buildingNameStr);
+    if (level == truckLevel || level < 0 || level >= static_cast<int>(allTrucks.size())) return;
+    engine::GameObject* next = allTrucks[static_cast<size_t>(level)].Get();
+    if (next == nullptr) {
+        engine::Log::Error("TruckShopControl on '" + Name() + "': no display truck for level " +
+                           std::to_string(level));
+        return;
+    }
+    truckLevel = level;
+    if (engine::GameObject* shown = mCurrentTruckGo.Get(); shown != nullptr && shown != next)
+        shown->SetActive(false);
+    // Display trucks the scene left showing by mistake would stand in each other.
+    for (const auto& truck : allTrucks) {
+        if (engine::GameObject* go = truck.Get(); go != nullptr && go != next) go->SetActive(false);
+    }
+    next->SetActive(true);
+    mCurrentTruckGo = next;
+    if (TansyUtils::InstantiateTemplate(TruckControl::LevelUpEffect, next) == nullptr) {
+        engine::Log::Warning(std::string("TruckShopControl: no effect '") + TruckControl::LevelUpEffect +
+                             "'; the display changes without it");
+    }
+}
+
+void TruckShopControl::UpdateChange() {
+    ChangeTruck();
+    TansyUtils::DelayAction([] { ShowPointControl::FinishLearning(LearningType::BuyTruck); }, LearningDelay,
+                            this);
+}
+
+}  // namespace game
