@@ -1,14 +1,9 @@
 #include "game/buildings/BuildingLockStatus.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/Log.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/buildings/PaymentChunk.h"
-#include "game/buildings/SpendEffects.h"
 #include "game/core/GameData.h"
-#include "game/core/GameManager.h"
 #include "game/core/TansyUtils.h"
 #include "game/monetization/AdManager.h"
 #include "game/monetization/IapManager.h"
@@ -18,11 +13,6 @@
 namespace game {
 
 namespace {
-
-int ClampToInt(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void Show(const engine::Ref<engine::GameObject>& go, bool active) {
     TansyUtils::SetActive(go.Get(), active);
@@ -130,7 +120,7 @@ void BuildingLockStatus::UpdateStatus(BuildingStatus status, int price) {
             Show(mPrepareGo, !isNeedWatchAd);
             const int used = GameData::GetBuildingUsedMoney(buildingNameStr);
             mPrice = price;
-            mLeftMoney = ClampToInt(static_cast<long long>(price) - used);
+            mLeftMoney = PaymentChunk::ClampToInt(static_cast<long long>(price) - used);
             mUsedMoney = used;
             ShowPrice();
             if (mLeftMoney <= 0 && !isNeedWatchAd) ChangeStatus(BuildingStatus::Builded, -1);
@@ -249,26 +239,9 @@ void BuildingLockStatus::PayOnce(bool diamonds) {
     // a shortage.
     if (CurrentStatus != BuildingStatus::PrepareBuild || isVipLock || isNeedWatchAd || mLeftMoney <= 0)
         return;
-    GameManager* economy = GameManager::Instance();
-    if (economy == nullptr) return;
-    const int balance = diamonds ? economy->GetCurrentDiamond() : economy->GetCurrentCoin();
-    const int pay = PaymentChunk::Draw(mPrice, mLeftMoney, balance, dropMoneyTime, minPrice);
-    const bool spent = pay > 0 && (diamonds ? economy->UseDiamond(pay) : economy->UseCoin(pay));
-    if (!spent) {
-        if (diamonds) {
-            economy->OnDiamondNotEnough.Raise();
-        } else {
-            economy->OnCoinNotEnough.Raise();
-        }
+    if (PaymentChunk::Spend(diamonds, mPrice, mLeftMoney, mUsedMoney, dropMoneyTime, minPrice, ShowPoint()) ==
+        0)
         return;
-    }
-    if (diamonds) {
-        SpendEffects::Diamonds(pay, ShowPoint());
-    } else {
-        SpendEffects::Coins(pay, ShowPoint());
-    }
-    mLeftMoney -= pay;
-    mUsedMoney = ClampToInt(static_cast<long long>(mUsedMoney) + pay);
     ShowPrice();
     GameData::SetBuildingUsedMoney(buildingNameStr, mUsedMoney);
     if (mLeftMoney <= 0) {

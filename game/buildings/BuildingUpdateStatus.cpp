@@ -1,17 +1,13 @@
 #include "game/buildings/BuildingUpdateStatus.h"
 
-#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/buildings/PaymentChunk.h"
-#include "game/buildings/SpendEffects.h"
 #include "game/core/GameData.h"
-#include "game/core/GameManager.h"
 #include "game/core/TansyUtils.h"
 #include "game/platform/QZApplication.h"
 #include "game/tasks/ShowPointControl.h"
@@ -38,11 +34,6 @@ bool ParseLevel(std::string_view text, int& level) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, level);
     return ec == std::errc() && ptr == end;
-}
-
-int ClampToInt(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -101,7 +92,7 @@ void BuildingUpdateStatus::UpdateData() {
     if (!canUpdate) return;
 
     const int used = GameData::GetBuildingUsedMoney(buildingNameStr);
-    mLeftMoney = ClampToInt(static_cast<long long>(mPrice) - used);
+    mLeftMoney = PaymentChunk::ClampToInt(static_cast<long long>(mPrice) - used);
     mUsedMoney = used;
     TansyUtils::SetActive(mDiamondRootGo.Get(), isDiamondLock);
     TansyUtils::SetActive(mMoneyRootGo.Get(), !isDiamondLock);
@@ -164,26 +155,9 @@ void BuildingUpdateStatus::BuyOnceDiamond() {
 void BuildingUpdateStatus::PayOnce(bool diamonds) {
     // Only an offered pad takes money; a tick after the last chunk is not a shortage.
     if (!canUpdate || mLeftMoney <= 0) return;
-    GameManager* economy = GameManager::Instance();
-    if (economy == nullptr) return;
-    const int balance = diamonds ? economy->GetCurrentDiamond() : economy->GetCurrentCoin();
-    const int pay = PaymentChunk::Draw(mPrice, mLeftMoney, balance, dropMoneyTime, minPrice);
-    const bool spent = pay > 0 && (diamonds ? economy->UseDiamond(pay) : economy->UseCoin(pay));
-    if (!spent) {
-        if (diamonds) {
-            economy->OnDiamondNotEnough.Raise();
-        } else {
-            economy->OnCoinNotEnough.Raise();
-        }
+    if (PaymentChunk::Spend(diamonds, mPrice, mLeftMoney, mUsedMoney, dropMoneyTime, minPrice, ShowPoint()) ==
+        0)
         return;
-    }
-    if (diamonds) {
-        SpendEffects::Diamonds(pay, ShowPoint());
-    } else {
-        SpendEffects::Coins(pay, ShowPoint());
-    }
-    mLeftMoney -= pay;
-    mUsedMoney = ClampToInt(static_cast<long long>(mUsedMoney) + pay);
     ShowPrice();
     GameData::SetBuildingUsedMoney(buildingNameStr, mUsedMoney);
     if (mLeftMoney > 0) return;

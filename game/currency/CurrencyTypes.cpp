@@ -1,6 +1,7 @@
 #include "game/currency/CurrencyTypes.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
@@ -107,6 +108,29 @@ void FlyIntoPool(engine::GameObject& go, const engine::Vec3& start, const engine
             if (flown == nullptr) return;
             if (PoolManager* pool = PoolManager::Instance()) pool->RecycleObj(flown);
         });
+}
+
+void PlayPickupCollect(engine::Component& owner, engine::Rigidbody* body, engine::Collider* collider) {
+    constexpr float DestroyAfter = PickupCollectSeconds + 0.01f;
+    if (body != nullptr) {
+        body->SetVelocity({0, 0, 0});
+        body->SetAngularVelocity({0, 0, 0});
+        body->isKinematic = true;
+    }
+    if (collider != nullptr) collider->isTrigger = true;
+
+    engine::GameObject* go = &owner.gameObject();
+    engine::Transform& t = owner.transform();
+    engine::tween::Move(go, t.Position() + engine::Vec3(0, 3, 0), PickupCollectSeconds);
+    engine::tween::Scale(go, t.LocalScale() * 0.3f, PickupCollectSeconds);
+    engine::tween::Rotate(go, t.EulerAngles() + engine::Vec3(0, 360, 0), PickupCollectSeconds,
+                          engine::RotateMode::FastBeyond360);
+    if (engine::Runtime* rt = engine::Runtime::Current()) {
+        engine::Component* self = &owner;
+        rt->scheduler().Delay(self, DestroyAfter, [self] {
+            if (engine::Runtime* now = engine::Runtime::Current()) now->Destroy(&self->gameObject());
+        });
+    }
 }
 
 void RegisterCurrencyTypes() {

@@ -16,6 +16,11 @@ class Collider;
 class GameObject;
 }  // namespace engine
 
+namespace engine {
+class Component;
+class Rigidbody;
+}  // namespace engine
+
 namespace game {
 
 /// One object of a split amount: the template's denomination and what the object is worth. The two differ
@@ -57,6 +62,13 @@ bool ColliderHasTag(const engine::Collider& collider, const std::string& tag);
 /// True when the other side of a collision is the player's vehicle: its object, its collider's object or the
 /// body that collider belongs to is tagged "Truck".
 bool IsTruckContact(const engine::Collision& collision);
+
+/// A ground pickup's collection: its body stops and turns kinematic and its collider a trigger (so nothing
+/// pushes or touches it again), it rises 3 units, shrinks to 0.3 and turns once about world up in
+/// PickupCollectSeconds, and `owner`'s object is destroyed shortly after.
+void PlayPickupCollect(engine::Component& owner, engine::Rigidbody* body, engine::Collider* collider);
+/// How long a collected pickup's rise takes; the balance counts it up over the same time.
+inline constexpr float PickupCollectSeconds = 0.3f;
 
 /// Moves `go` to `start`, then after `delay` seconds flies it to `end` in 0.8 s along an arc through the
 /// midpoint raised by 5 units (easing in), and returns it to the object pool on arrival.
