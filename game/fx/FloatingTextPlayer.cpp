@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TweenFacade.h"
@@ -17,6 +18,7 @@ FieldJson FieldTraits<game::FloatingTextStyle>::ToJson(const game::FloatingTextS
     j["rise"] = s.rise;
     j["duration"] = s.duration;
     j["bold"] = s.bold;
+    j["spread"] = s.spread;
     return j;
 }
 
@@ -30,8 +32,9 @@ bool FieldTraits<game::FloatingTextStyle>::FromJson(const FieldJson& j, game::Fl
     if (j.contains("rise") && !FieldTraits<float>::FromJson(j["rise"], out.rise, r)) return false;
     if (j.contains("duration") && !FieldTraits<float>::FromJson(j["duration"], out.duration, r)) return false;
     if (j.contains("bold") && !FieldTraits<bool>::FromJson(j["bold"], out.bold, r)) return false;
+    if (j.contains("spread") && !FieldTraits<float>::FromJson(j["spread"], out.spread, r)) return false;
     // A text that never ends or has no size would pile up or vanish: keep both sane.
-    if (!(out.duration > 0.05f) || !(out.size > 0)) return false;
+    if (!(out.duration > 0.05f) || !(out.size > 0) || !(out.spread >= 0)) return false;
     s = out;
     return true;
 }
@@ -108,10 +111,15 @@ void FloatingTextPlayer::Play(const std::string& text, const engine::Vec3& world
     mesh->color = style.color;
     mesh->bold = style.bold;
     mesh->faceCamera = true;
-    go->transform().SetPosition(worldPosition);
+    engine::Vec3 start = worldPosition;
+    if (style.spread > 0) {
+        start.x += engine::Random::Range(-style.spread, style.spread);
+        start.z += engine::Random::Range(-style.spread, style.spread);
+    }
+    go->transform().SetPosition(start);
     go->SetActive(true);
 
-    engine::tween::Move(go, worldPosition + engine::math::Up() * style.rise, style.duration)
+    engine::tween::Move(go, start + engine::math::Up() * style.rise, style.duration)
         .SetEase(engine::Ease::OutQuad);
     const engine::Ref<engine::TextMesh> ref(mesh);
     // Full colour for the first half, then fading out; the text rests (inactive) for reuse at the end.

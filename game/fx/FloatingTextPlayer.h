@@ -25,13 +25,17 @@ struct FloatingTextStyle {
     /// Seconds from appearing to gone.
     float duration = 1.0f;
     bool bold = true;
+    /// Largest sideways (world x and z) offset drawn for each text, so that texts shown at one point in quick
+    /// succession (a payment's ticks) fan out instead of writing over each other.
+    float spread = 0.0f;
     bool operator==(const FloatingTextStyle&) const = default;
 };
 
 }  // namespace game
 
 namespace engine {
-/// Written as {"channel": 0, "color": [r, g, b, a], "size": 1, "rise": 2.5, "duration": 1, "bold": true}
+/// Written as {"channel": 0, "color": [r, g, b, a], "size": 1, "rise": 2.5, "duration": 1, "bold": true,
+/// "spread": 0}
 /// (every key but "channel" optional).
 template <>
 struct FieldTraits<game::FloatingTextStyle> {
