@@ -118,16 +118,7 @@ int32_t Sound2D::PlayEffect(const std::string& clipResName, bool isLoop, float d
     std::erase_if(sAudioEffectSources, [source](const auto& entry) { return entry.second.Get() == source; });
     sAudioEffectSources[id] = source;
 
-    source->SetClip(clipResName);
-    source->loop = isLoop;
-    source->mute = GetIsSoundEffectMute();
-    source->volume = volume;
-    source->playOnAwake = true;
-    if (delay > 0) {
-        source->PlayDelayed(delay);
-    } else {
-        source->Play();
-    }
+    StartEffectClip(*source, clipResName, isLoop, volume, delay);
     return id;
 }
 
@@ -142,8 +133,7 @@ bool Sound2D::IsEffectPlaying(int32_t id) {
 }
 
 engine::AudioSource* Sound2D::QueryEffect(int32_t id) {
-    auto it = sAudioEffectSources.find(id);
-    return it == sAudioEffectSources.end() ? nullptr : it->second.Get();
+    return FindEffectSource(sAudioEffectSources, id);
 }
 
 void Sound2D::StopEffect(int32_t id) {

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/fx/FxTypes.h"
 
 namespace game {
 
@@ -76,7 +77,7 @@ class Sound2D : public engine::Component {
     static inline bool sFirstReadBackgroundMute = true;
     static inline engine::Ref<engine::AudioSource> sAudioBackgroundSource;
     static inline std::string sLastClipResName;
-    static inline std::map<int32_t, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+    static inline EffectSourceMap sAudioEffectSources;
     static inline std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
     static inline int32_t sAutomaticId = 0;
     static inline std::vector<int32_t> mWaitRemoveList;

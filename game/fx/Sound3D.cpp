@@ -63,19 +63,10 @@ int32_t Sound3D::PlayEffect(const engine::Vec3& pos, const std::string& clipResN
     engine::GameObject* go = rt->CreateObject(key.empty() ? "Audio" : key);
     go->transform().SetPosition(pos);
     engine::AudioSource* source = go->AddComponent<engine::AudioSource>();
-    source->SetClip(clipResName);
-    source->loop = isLoop;
-    source->mute = Sound2D::GetIsSoundEffectMute();
-    source->volume = volume;
     source->spatialBlend = 1;
     source->rolloffMode = engine::AudioRolloffMode::Logarithmic;
     source->minDistance = minDistance;
-    source->playOnAwake = true;
-    if (delay > 0) {
-        source->PlayDelayed(delay);
-    } else {
-        source->Play();
-    }
+    StartEffectClip(*source, clipResName, isLoop, volume, delay);
     sAudioEffectSources[id] = source;
     return id;
 }
@@ -91,8 +82,7 @@ bool Sound3D::IsEffectPlaying(int32_t id) {
 }
 
 engine::AudioSource* Sound3D::QueryEffect(int32_t id) {
-    auto it = sAudioEffectSources.find(id);
-    return it == sAudioEffectSources.end() ? nullptr : it->second.Get();
+    return FindEffectSource(sAudioEffectSources, id);
 }
 
 void Sound3D::Remove(int32_t id) {

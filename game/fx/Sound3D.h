@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/fx/FxTypes.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ class Sound3D : public engine::Component {
     static void Remove(int32_t id);
 
     static inline engine::Ref<engine::GameObject> _listener;
-    static inline std::map<int32_t, engine::Ref<engine::AudioSource>> sAudioEffectSources;
+    static inline EffectSourceMap sAudioEffectSources;
     static inline int32_t sAutomaticId = 0;
     static inline std::vector<int32_t> mWaitRemoveList;
     static inline engine::Ref<Sound3D> sInstance;
