@@ -4,36 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"
 #include "engine/tween/TweenManager.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocator. Kept out of line: inlined into callers, the compiler
-// mistakes the free() for a mismatch with new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -83,10 +63,10 @@ struct World {
 
 void RunFrames(benchmark::State& state, int components, int tweens) {
     World world(components, tweens);
-    const size_t before = g_allocations.load();
+    const size_t before = bench::CountedAllocations();
     for (auto _ : state)
         world.runtime->Step(1.0 / 60.0);
-    const size_t allocations = g_allocations.load() - before;
+    const size_t allocations = bench::CountedAllocations() - before;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["playing_tweens"] = engine::tween::PlayingCount();

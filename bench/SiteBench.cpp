@@ -15,15 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <optional>
 #include <string>
 
+#include "bench/CountingAllocator.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/app/PrefCommitSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -53,33 +51,6 @@
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/TruckHead.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocator. Kept out of line: inlined into callers, the compiler
-// mistakes the free() for a mismatch with new. The no-throw form is replaced too: the standard library's
-// temporary buffers (stable_sort) use it and free through the plain delete, which a sanitizer build would
-// report as a mismatch with its own new.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -216,14 +187,14 @@ class Site {
 // Per-frame averages of what the null renderer built, and the allocations of the timed frames.
 class FrameCounters {
   public:
-    FrameCounters() : allocationsBefore_(g_allocations.load()) {}
+    FrameCounters() : allocationsBefore_(bench::CountedAllocations()) {}
     void Add(const engine::RenderStats& stats) {
         drawCalls_ += stats.drawCalls;
         visible_ += stats.meshesVisible;
     }
     void Report(benchmark::State& state) const {
         const double frames = static_cast<double>(state.iterations());
-        const size_t allocations = g_allocations.load() - allocationsBefore_;
+        const size_t allocations = bench::CountedAllocations() - allocationsBefore_;
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
         state.counters["drawCalls"] = drawCalls_ / frames;
         state.counters["visible"] = visible_ / frames;
