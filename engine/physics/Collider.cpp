@@ -25,6 +25,12 @@ void Collider::OnDestroy() {
     if (system_) system_->World().RemoveCollider(*this);
 }
 
+bool Collider::CompareTagInBody(std::string_view tag) const {
+    if (CompareTag(tag)) return true;
+    const Rigidbody* body = attachedRigidbody();
+    return body != nullptr && body->CompareTag(tag);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (system_) return dynamic_cast<Rigidbody*>(Object::Find(system_->World().BodyOfCollider(Id())));
     for (const GameObject* g = &gameObject(); g; g = g->Parent()) {

@@ -31,6 +31,9 @@ class Collider : public Component {
     /// The body this collider is part of; nullptr when it is static. Out of the world (deactivated, disabled,
     /// or a stand-in) the body it would be part of: the nearest enabled Rigidbody on its object or a parent.
     Rigidbody* attachedRigidbody() const;
+    /// True when this collider's object, or the object of the body it is part of, carries `tag` (a truck's
+    /// wheel collider counts as the tagged truck).
+    bool CompareTagInBody(std::string_view tag) const;
     /// True while the collider is in the physics world.
     bool InWorld() const { return system_ != nullptr; }
     /// The shape in the object's local space, before the object's scale.

@@ -2,14 +2,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
 bool PadInput::IsTruck(const engine::Collider& other) {
-    if (other.CompareTag(TRUCK_TAG)) return true;
-    const engine::Rigidbody* body = other.attachedRigidbody();
-    return body != nullptr && body->CompareTag(TRUCK_TAG);
+    return other.CompareTagInBody(TRUCK_TAG);
 }
 
 JoystickControl* PadInput::Joystick(engine::Ref<JoystickControl>& joystick) {

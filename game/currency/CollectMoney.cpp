@@ -37,7 +37,7 @@ void CollectMoney::OnEnable() {
 }
 
 bool CollectMoney::IsCollector(const engine::Collider& other) {
-    if (ColliderHasTag(other, RUNNER_TRUCK_TAG)) return true;
+    if (other.CompareTagInBody(RUNNER_TRUCK_TAG)) return true;
     if (!other.CompareTag(COLLECT_CAR_TAG)) return false;
     const ICollectTruckRider* rider = RiderOf(other.gameObject());
     return rider != nullptr && rider->IsInCollectTruck();

@@ -78,12 +78,6 @@ const engine::GameObject* CachedTemplate(std::map<int, engine::Ref<engine::GameO
     return loaded;
 }
 
-bool ColliderHasTag(const engine::Collider& collider, const std::string& tag) {
-    if (collider.CompareTag(tag)) return true;
-    const engine::Rigidbody* body = collider.attachedRigidbody();
-    return body != nullptr && body->CompareTag(tag);
-}
-
 bool IsTruckContact(const engine::Collision& collision) {
     if (const engine::GameObject* go = collision.gameObject.Get(); go != nullptr && go->CompareTag(TRUCK_TAG))
         return true;
@@ -91,7 +85,7 @@ bool IsTruckContact(const engine::Collision& collision) {
         body != nullptr && body->CompareTag(TRUCK_TAG))
         return true;
     const engine::Collider* collider = collision.collider.Get();
-    return collider != nullptr && ColliderHasTag(*collider, TRUCK_TAG);
+    return collider != nullptr && collider->CompareTagInBody(TRUCK_TAG);
 }
 
 void FlyIntoPool(engine::GameObject& go, const engine::Vec3& start, const engine::Vec3& end, float delay) {

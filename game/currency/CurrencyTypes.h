@@ -57,8 +57,6 @@ const engine::GameObject* CachedTemplate(std::map<int, engine::Ref<engine::GameO
 /// The tag of the player's vehicles.
 inline constexpr const char* TRUCK_TAG = "Truck";
 
-/// True when `collider` or the body it belongs to carries `tag`.
-bool ColliderHasTag(const engine::Collider& collider, const std::string& tag);
 /// True when the other side of a collision is the player's vehicle: its object, its collider's object or the
 /// body that collider belongs to is tagged "Truck".
 bool IsTruckContact(const engine::Collision& collision);
