@@ -10,12 +10,7 @@ bool PadInput::IsTruck(const engine::Collider& other) {
 }
 
 JoystickControl* PadInput::Joystick(engine::Ref<JoystickControl>& joystick) {
-    if (JoystickControl* js = joystick.Get()) return js;
-    engine::Runtime* rt = engine::Runtime::Current();
-    if (rt == nullptr) return nullptr;
-    JoystickControl* found = rt->FindObjectOfType<JoystickControl>();
-    joystick = found;
-    return found;
+    return JoystickControl::Resolve(joystick);
 }
 
 bool PadInput::IsDragging(engine::Ref<JoystickControl>& joystick) {

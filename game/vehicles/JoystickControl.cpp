@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
 namespace game {
@@ -100,6 +101,15 @@ void JoystickControl::OnPointerUp(engine::PointerEvent& /*eventData*/) {
     ResetToInit();
     IsTouching = false;
     IsCancel = false;
+}
+
+JoystickControl* JoystickControl::Resolve(engine::Ref<JoystickControl>& joystick) {
+    if (JoystickControl* found = joystick.Get()) return found;
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt == nullptr) return nullptr;
+    JoystickControl* found = rt->FindObjectOfType<JoystickControl>();
+    joystick = found;
+    return found;
 }
 
 bool JoystickControl::IsDrag() const {

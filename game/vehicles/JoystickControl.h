@@ -28,6 +28,10 @@ class JoystickControl : public engine::Component, public engine::IPointerHandler
     void OnDrag(engine::PointerEvent& eventData) override;
     void OnPointerUp(engine::PointerEvent& eventData) override;
 
+    /// `joystick`'s target, or when it is unset the scene's joystick (then remembered in `joystick`); none
+    /// when the scene has none. For the components that find the joystick themselves.
+    static JoystickControl* Resolve(engine::Ref<JoystickControl>& joystick);
+
     /* STATE */
     /// True while a touch is in progress and was not cancelled, or while the keys or the gamepad stick point
     /// somewhere (touches allowed, the joystick shown, no cancel waiting for them to let go).

@@ -18,9 +18,7 @@ void PlayerUserControl::Start() {
 }
 
 void PlayerUserControl::FindJoystick() {
-    if (joystickControl) return;
-    if (engine::Runtime* rt = engine::Runtime::Current())
-        joystickControl = rt->FindObjectOfType<JoystickControl>();
+    JoystickControl::Resolve(joystickControl);
 }
 
 void PlayerUserControl::FixedUpdate() {

@@ -64,9 +64,7 @@ void TruckHead::OnDisable() {
 }
 
 void TruckHead::FindJoystick() {
-    if (joystickControl) return;
-    if (engine::Runtime* rt = engine::Runtime::Current())
-        joystickControl = rt->FindObjectOfType<JoystickControl>();
+    JoystickControl::Resolve(joystickControl);
 }
 
 void TruckHead::StartControl(const engine::GameObject* target) {

@@ -48,9 +48,7 @@ void TruckTrailer::Start() {
 }
 
 void TruckTrailer::FindJoystick() {
-    if (joystickControl) return;
-    if (engine::Runtime* rt = engine::Runtime::Current())
-        joystickControl = rt->FindObjectOfType<JoystickControl>();
+    JoystickControl::Resolve(joystickControl);
 }
 
 bool TruckTrailer::TractorDriving() const {
