@@ -25,4 +25,20 @@ size_t MemoryAnalyticsSink::Count(const std::string& name) const {
         std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == name; }));
 }
 
+std::vector<std::string> MemoryAnalyticsSink::ParamsOf(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const Event& event : events_) {
+        if (event.name != name) continue;
+        std::string text;
+        if (event.params) {
+            for (const auto& [key, value] : *event.params) {
+                if (!text.empty()) text += ',';
+                text += key + '=' + AnalyticsValueText(value);
+            }
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/platform/AnalyticsSink.h"
 
@@ -26,6 +27,9 @@ class MemoryAnalyticsSink : public AnalyticsSink {
     const Event* Last(const std::string& name) const;
     /// Number of recorded events of that name.
     size_t Count(const std::string& name) const;
+    /// The recorded events of that name, oldest first, each as its parameters in text
+    /// ("name=JunkYard1,level=5"; "" for an event without parameters).
+    std::vector<std::string> ParamsOf(const std::string& name) const;
     bool Started() const { return started_; }
     void Clear() { events_.clear(); }
 

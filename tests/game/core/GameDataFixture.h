@@ -72,21 +72,8 @@ class GameDataFixture : public RuntimeFixture {
 
     /// The recorded events named `name`, each as its parameters in text ("name=JunkYard1,level=5,...").
     std::vector<std::string> Sent(const std::string& name) const {
-        std::vector<std::string> out;
         const game::MemoryAnalyticsSink* memory = game::DesktopPlatform::Memory();
-        if (memory == nullptr) return out;
-        for (const auto& event : memory->Events()) {
-            if (event.name != name) continue;
-            std::string text;
-            if (event.params) {
-                for (const auto& [key, value] : *event.params) {
-                    if (!text.empty()) text += ',';
-                    text += key + '=' + game::AnalyticsValueText(value);
-                }
-            }
-            out.push_back(text);
-        }
-        return out;
+        return memory ? memory->ParamsOf(name) : std::vector<std::string>{};
     }
 
     std::unique_ptr<engine::PrefStore> store;

@@ -61,19 +61,8 @@ class MonetizationFixture : public PlatformFixture {
 
     /// The recorded events named `name`, each as its parameters in text ("adKey=Wash_Rain,adCount=1,...").
     std::vector<std::string> Sent(const std::string& name) const {
-        std::vector<std::string> out;
         const game::MemoryAnalyticsSink* memory = game::DesktopPlatform::Memory();
-        if (memory == nullptr) return out;
-        for (const auto& event : memory->Events()) {
-            if (event.name != name) continue;
-            std::string text;
-            for (const auto& [key, value] : event.params.value_or(game::AnalyticsParameters{})) {
-                if (!text.empty()) text += ',';
-                text += key + '=' + game::AnalyticsValueText(value);
-            }
-            out.push_back(text);
-        }
-        return out;
+        return memory ? memory->ParamsOf(name) : std::vector<std::string>{};
     }
 
     /// How many recorded task events are named `name`.
