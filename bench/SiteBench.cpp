@@ -22,7 +22,7 @@
 #include <string>
 
 #include "bench/CountingAllocator.h"
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/app/PrefCommitSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +45,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/GameTypes.h"
+#include "game/core/GameRegistration.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/vehicles/CameraControl.h"

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 

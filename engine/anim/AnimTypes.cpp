@@ -7,13 +7,6 @@
 
 namespace engine {
 
-void RegisterAnimTypes() {
-    TypeRegistry::Get()
-        .Register<Animator>("Animator")
-        .Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed);
-}
-
 Vec3 AnimTrack::Sample(float time) const {
     if (keys.empty()) return Vec3(0, 0, 0);
     if (time <= keys.front().time) return keys.front().value;

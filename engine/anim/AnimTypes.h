@@ -10,9 +10,6 @@
 
 namespace engine {
 
-/// Registers Animator with the type registry (its fields "controller" and "speed"). Safe to call twice.
-void RegisterAnimTypes();
-
 /// What a controller parameter holds. A trigger is a bool that a transition using it clears.
 enum class AnimParameterKind { Float, Bool, Trigger };
 

@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -392,6 +393,10 @@ void Animator::ReportOnce(const std::string& key, const std::string& message, bo
     } else {
         Log::Warning(message);
     }
+}
+
+void Animator::Reflect(TypeBuilder<Animator>& type) {
+    type.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ class AnimatorSystem;
 
 class Animator : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Animator>& type);
     /* LIFECYCLE */
     void Awake() override;
     void OnEnable() override;

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/app/CommandLine.h"
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/PrefCommitSystem.h"
 #include "engine/app/WindowLoop.h"

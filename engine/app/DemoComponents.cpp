@@ -1,6 +1,7 @@
 #include "engine/app/DemoComponents.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -39,6 +40,26 @@ void Blinker::Blink() {
     warned_ = false;
     go->SetActive(!go->ActiveSelf());
     ++toggles;
+}
+
+void Mover::Reflect(TypeBuilder<Mover>& type) {
+    type.Field("velocity", &Mover::velocity).Field("speed", &Mover::speed).Field("space", &Mover::space);
+}
+
+void Spinner::Reflect(TypeBuilder<Spinner>& type) {
+    type.Field("degreesPerSecond", &Spinner::degreesPerSecond).Field("axis", &Spinner::axis);
+}
+
+void FrameCounter::Reflect(TypeBuilder<FrameCounter>& type) {
+    type.Field("starts", &FrameCounter::starts)
+        .Field("fixedUpdates", &FrameCounter::fixedUpdates)
+        .Field("updates", &FrameCounter::updates);
+}
+
+void Blinker::Reflect(TypeBuilder<Blinker>& type) {
+    type.Field("target", &Blinker::target)
+        .Field("interval", &Blinker::interval)
+        .Field("toggles", &Blinker::toggles);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Scheduler.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ enum class Space { Self = 0, World = 1 };
 /// the world's.
 class Mover : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Mover>& type);
     void Update() override;
 
     Vec3 velocity{0, 0, 0};
@@ -25,6 +28,8 @@ class Mover : public Component {
 /// Turns its object about `axis` (its own axes) at `degreesPerSecond` of game time.
 class Spinner : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Spinner>& type);
     void Update() override;
 
     float degreesPerSecond = 90;
@@ -34,6 +39,8 @@ class Spinner : public Component {
 /// Counts its own lifecycle calls, for tests that check what ran.
 class FrameCounter : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<FrameCounter>& type);
     void Start() override { ++starts; }
     void FixedUpdate() override { ++fixedUpdates; }
     void Update() override { ++updates; }
@@ -47,6 +54,8 @@ class FrameCounter : public Component {
 /// through the scheduler; counts the toggles.
 class Blinker : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Blinker>& type);
     void OnEnable() override;
     void OnDisable() override;
 

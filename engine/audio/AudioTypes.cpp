@@ -9,24 +9,6 @@
 
 namespace engine {
 
-void RegisterAudioTypes() {
-    TypeRegistry& reg = TypeRegistry::Get();
-    reg.RegisterEnum<AudioRolloffMode>("AudioRolloffMode",
-                                       {{"Logarithmic", static_cast<int64_t>(AudioRolloffMode::Logarithmic)},
-                                        {"Linear", static_cast<int64_t>(AudioRolloffMode::Linear)}});
-    reg.Register<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("loop", &AudioSource::loop)
-        .Field("volume", &AudioSource::volume)
-        .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("rolloffMode", &AudioSource::rolloffMode);
-    reg.Register<AudioListener>("AudioListener");
-}
-
 float RolloffGain(AudioRolloffMode mode, float minDistance, float maxDistance, float distance) {
     const float minD = minDistance > 0.001f ? minDistance : 0.001f;  // also NaN
     const float d = distance > 0 ? distance : 0;

@@ -4,9 +4,6 @@
 
 namespace engine {
 
-/// Registers AudioSource (with its fields) and AudioListener with the type registry. Safe to call twice.
-void RegisterAudioTypes();
-
 /// How a spatial source fades with distance from the listener.
 enum class AudioRolloffMode {
     /// gain = minDistance / max(distance, minDistance): full inside minDistance, halving as distance doubles.

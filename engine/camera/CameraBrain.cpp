@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 
@@ -87,6 +88,11 @@ void CameraBrain::Apply(const CameraState& s) {
     hasOutput_ = true;
     transform().SetPositionAndRotation(s.position, s.rotation);
     if (auto* cam = GetComponent<Camera>()) cam->fieldOfView = s.fieldOfView;
+}
+
+void CameraBrain::Reflect(TypeBuilder<CameraBrain>& type) {
+    type.Field("defaultBlendTime", &CameraBrain::defaultBlendTime)
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
 }
 
 }  // namespace engine

@@ -7,11 +7,14 @@
 #include "engine/camera/CameraTypes.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class CameraBrain : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<CameraBrain>& type);
     void OnEnable() override;
     void LateUpdate() override;
 

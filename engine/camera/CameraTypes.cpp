@@ -5,27 +5,9 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/TargetGroup.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
-
-void RegisterCameraTypes() {
-    TypeRegistry& r = TypeRegistry::Get();
-    r.RegisterEnum<FollowSpace>("FollowSpace", {{"World", 0}, {"Target", 1}});
-    r.Register<VirtualCamera>("VirtualCamera")
-        .Field("priority", &VirtualCamera::priority)
-        .Field("follow", &VirtualCamera::follow)
-        .Field("lookAt", &VirtualCamera::lookAt)
-        .Field("followOffset", &VirtualCamera::followOffset)
-        .Field("followSpace", &VirtualCamera::followSpace)
-        .Field("damping", &VirtualCamera::damping)
-        .Field("lookAtDamping", &VirtualCamera::lookAtDamping)
-        .Field("fieldOfView", &VirtualCamera::fieldOfView)
-        .Field("groupFramingSize", &VirtualCamera::groupFramingSize);
-    r.Register<CameraBrain>("CameraBrain")
-        .Field("defaultBlendTime", &CameraBrain::defaultBlendTime)
-        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale);
-    r.Register<TargetGroup>("TargetGroup").Field("targets", &TargetGroup::targets);
-}
 
 CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float t) {
     CameraState out;
@@ -76,6 +58,18 @@ bool FieldTraits<CameraTarget>::FromText(std::string_view s, CameraTarget& v) {
     }
     v = out;
     return true;
+}
+
+std::string FieldTraits<CameraTarget>::ToText(const CameraTarget& v) {
+    return ToJson(v).dump();
+}
+
+void FieldTraits<CameraTarget>::Remap(CameraTarget& v, const RefRemap& m) {
+    FieldTraits<Ref<GameObject>>::Remap(v.target, m);
+}
+
+const FieldOps& FieldOpsFor<CameraTarget>::Get() {
+    return detail::TraitsOps<CameraTarget>::ops;
 }
 
 }  // namespace engine

@@ -9,13 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
-
-/// Registers VirtualCamera, CameraBrain and TargetGroup with their fields, and the enum FollowSpace. Safe to
-/// call more than once.
-void RegisterCameraTypes();
 
 /// The axes a virtual camera's follow offset (and its position damping) is measured along.
 enum class FollowSpace {
@@ -49,12 +45,14 @@ struct FieldTraits<CameraTarget> {
     static constexpr FieldKind kind = FieldKind::Other;
     static FieldJson ToJson(const CameraTarget& v);
     static bool FromJson(const FieldJson& j, CameraTarget& v, const RefResolver* resolver);
-    static std::string ToText(const CameraTarget& v) { return ToJson(v).dump(); }
+    static std::string ToText(const CameraTarget& v);
     /// The same JSON object; its target is a console path (see FieldTraits<Ref<T>>::FromText).
     static bool FromText(std::string_view s, CameraTarget& v);
-    static void Remap(CameraTarget& v, const RefRemap& m) {
-        FieldTraits<Ref<GameObject>>::Remap(v.target, m);
-    }
+    static void Remap(CameraTarget& v, const RefRemap& m);
+};
+template <>
+struct FieldOpsFor<CameraTarget> {
+    static const FieldOps& Get();
 };
 
 }  // namespace engine

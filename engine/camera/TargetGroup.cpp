@@ -1,4 +1,5 @@
 #include "engine/camera/TargetGroup.h"
+#include "engine/core/Reflect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,10 @@ void TargetGroup::UpdateTransform() {
     if (IsEmpty()) return;
     const Vec3 c = Center();
     if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z)) transform().SetPosition(c);
+}
+
+void TargetGroup::Reflect(TypeBuilder<TargetGroup>& type) {
+    type.Field("targets", &TargetGroup::targets);
 }
 
 }  // namespace engine

@@ -6,11 +6,14 @@
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class TargetGroup : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<TargetGroup>& type);
     void LateUpdate() override { UpdateTransform(); }
 
     /* MEMBERS */

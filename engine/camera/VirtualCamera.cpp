@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/TargetGroup.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -187,6 +188,18 @@ VirtualCamera* VirtualCamera::FindLive() {
         }
     }
     return best;
+}
+
+void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& type) {
+    type.Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("lookAt", &VirtualCamera::lookAt)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("followSpace", &VirtualCamera::followSpace)
+        .Field("damping", &VirtualCamera::damping)
+        .Field("lookAtDamping", &VirtualCamera::lookAtDamping)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("groupFramingSize", &VirtualCamera::groupFramingSize);
 }
 
 }  // namespace engine

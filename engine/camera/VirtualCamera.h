@@ -12,11 +12,14 @@
 
 #include "engine/camera/CameraTypes.h"
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class VirtualCamera : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<VirtualCamera>& type);
     /// Damping closes this fraction of the distance to the wanted pose in `damping` seconds.
     static constexpr float DampingClosure = 0.99f;
 

@@ -111,6 +111,119 @@ GameObject* ResolveTextPath(std::string_view path) {
     return rt ? rt->FindByPath(path) : nullptr;
 }
 
+void EnumToJson(std::type_index type, int64_t value, FieldJson& out) {
+    if (const EnumInfo* info = FindEnum(type)) {
+        out = info->NameOf(value);
+    } else {
+        out = value;
+    }
+}
+
+bool EnumFromJson(std::type_index type, const FieldJson& j, int64_t& out) {
+    if (j.is_number_integer()) return NumberFromJson(j, out);
+    if (j.is_string()) return EnumFromText(type, j.get_ref<const std::string&>(), out);
+    return false;
+}
+
+std::string EnumToText(std::type_index type, int64_t value) {
+    if (const EnumInfo* info = FindEnum(type)) return info->NameOf(value);
+    return std::to_string(value);
+}
+
+bool EnumFromText(std::type_index type, std::string_view text, int64_t& out) {
+    if (ParseInt64(text, out)) return true;
+    if (const EnumInfo* info = FindEnum(type)) {
+        if (auto v = info->ValueOf(text)) {
+            out = *v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The object a reference names: the referenced object itself, or the object carrying the component.
+static GameObject* HolderOf(ObjectId id) {
+    Object* o = Object::Find(id);
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return &c->gameObject();
+    return nullptr;
+}
+
+void RefToJson(ObjectId id, FieldJson& out) {
+    GameObject* go = HolderOf(id);
+    if (go == nullptr) {
+        out = nullptr;
+    } else {
+        out = "/" + go->Path();
+    }
+}
+
+std::string RefToText(ObjectId id) {
+    GameObject* go = HolderOf(id);
+    return go ? go->Path() : "none";
+}
+
+static bool Bind(GameObject* go, RefBind bind, ObjectId& out) {
+    if (go == nullptr) return false;
+    const ObjectId id = bind(*go);
+    if (!id) return false;
+    out = id;
+    return true;
+}
+
+bool RefFromJson(const FieldJson& j, const RefResolver* resolver, RefBind bind, ObjectId& out) {
+    if (j.is_null()) {
+        out = {};
+        return true;
+    }
+    if (!j.is_string() || resolver == nullptr) return false;
+    return Bind(resolver->Resolve(j.get_ref<const std::string&>()), bind, out);
+}
+
+bool RefFromText(std::string_view text, RefBind bind, ObjectId& out) {
+    if (text == "none" || text == "null") {
+        out = {};
+        return true;
+    }
+    return Bind(ResolveTextPath(text), bind, out);
+}
+
+void ListToJson(const void* list, const ListAccess& access, const FieldOps& element, FieldJson& out) {
+    out = FieldJson::array();
+    const size_t n = access.size(list);
+    for (size_t i = 0; i < n; ++i) {
+        FieldJson e;
+        element.toJson(access.at(list, i), e);
+        out.push_back(std::move(e));
+    }
+}
+
+bool ListFromJson(void* list, const ListAccess& access, const FieldOps& element, const FieldJson& j,
+                  const RefResolver* resolver) {
+    if (!j.is_array()) return false;
+    access.resize(list, j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!element.fromJson(access.mutableAt(list, i), j[i], resolver)) return false;
+    }
+    return true;
+}
+
+std::string ListToText(const void* list, const ListAccess& access, const FieldOps& element) {
+    FieldJson j;
+    ListToJson(list, access, element, j);
+    return j.dump();
+}
+
+bool ListFromText(void* list, const ListAccess& access, const FieldOps& element, std::string_view text) {
+    // References inside console text are console paths, as a single reference's text is.
+    struct ConsolePaths : RefResolver {
+        GameObject* Resolve(std::string_view path) const override { return ResolveTextPath(path); }
+    } consolePaths;
+    auto j = FieldJson::parse(text, nullptr, false);
+    if (j.is_discarded()) return false;
+    return ListFromJson(list, access, element, j, &consolePaths);
+}
+
 }  // namespace detail
 
 bool FieldTraits<Color>::FromJson(const FieldJson& j, Color& c, const RefResolver*) {
@@ -155,6 +268,48 @@ bool FieldTraits<Color>::FromText(std::string_view s, Color& c) {
     return true;
 }
 
+template struct FieldOpsFor<bool>;
+template struct FieldOpsFor<signed char>;
+template struct FieldOpsFor<unsigned char>;
+template struct FieldOpsFor<short>;
+template struct FieldOpsFor<unsigned short>;
+template struct FieldOpsFor<int>;
+template struct FieldOpsFor<unsigned>;
+template struct FieldOpsFor<long>;
+template struct FieldOpsFor<unsigned long>;
+template struct FieldOpsFor<long long>;
+template struct FieldOpsFor<unsigned long long>;
+template struct FieldOpsFor<float>;
+template struct FieldOpsFor<double>;
+template struct FieldOpsFor<std::string>;
+template struct FieldOpsFor<Vec2>;
+template struct FieldOpsFor<Vec3>;
+template struct FieldOpsFor<Vec4>;
+template struct FieldOpsFor<Quat>;
+template struct FieldOpsFor<Color>;
+
+FieldJson FieldInfo::toJson(const Component& c) const {
+    FieldJson j;
+    ops->toJson(Address(c), j);
+    return j;
+}
+
+bool FieldInfo::fromJson(Component& c, const FieldJson& j, const RefResolver* resolver) const {
+    return ops->fromJson(Address(c), j, resolver);
+}
+
+std::string FieldInfo::toText(const Component& c) const {
+    return ops->toText(Address(c));
+}
+
+bool FieldInfo::fromText(Component& c, std::string_view text) const {
+    return ops->fromText(Address(c), text);
+}
+
+void FieldInfo::copy(const Component& src, Component& dst, const RefRemap& remap) const {
+    ops->copy(Address(src), Address(dst), remap);
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->AllFields();
@@ -182,7 +337,16 @@ TypeInfo& TypeRegistry::Slot(std::type_index type, const std::string& name) {
     slot->name = name;
     slot->type = type;
     byName_[name] = slot.get();
+    // Types registered earlier that name this one as their base find it now.
+    for (auto& [t, info] : byType_) {
+        if (info->baseType == type) info->base = slot.get();
+    }
     return *slot;
+}
+
+void TypeRegistry::SetBase(TypeInfo& info, std::type_index base) {
+    info.baseType = base;
+    info.base = Find(base);
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -1,62 +1,24 @@
 #pragma once
-// The reflection table: component types by name with their serialisable fields, and enum names. Scenes and
-// prefabs are built through it, Instantiate copies fields through it, and the script console reads and sets
-// fields through it.
+// Reading and writing reflected values: FieldTraits<V> says how a value type is written to and read from
+// scene data (JSON) and console text. Include where values are read or written as JSON, or where a new value
+// type is described; registering a component needs only engine/core/Reflect.h.
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
-using FieldJson = nlohmann::ordered_json;
-
-/// Resolves object paths written in scene and prefab data, relative to the object holding the field.
-class RefResolver {
-  public:
-    virtual ~RefResolver() = default;
-    /// "" or "." is the object itself, ".." its parent, "A/B" a descendant, "../A" a sibling, "/A/B" a path
-    /// from the root of the scene or prefab being built. nullptr when nothing is there.
-    virtual GameObject* Resolve(std::string_view path) const = 0;
-};
-
-/// Maps ids of an original hierarchy to its clone while instantiating; unmapped ids stay as they are.
-class RefRemap {
-  public:
-    virtual ~RefRemap() = default;
-    virtual ObjectId Map(ObjectId id) const = 0;
-};
-
-enum class FieldKind { Bool, Int, Float, String, Vector, Color, Enum, Ref, List, Other };
-
-/// Names and values of a registered enum type.
-struct EnumInfo {
-    std::string name;
-    std::vector<std::pair<std::string, int64_t>> values;
-    std::optional<int64_t> ValueOf(std::string_view name) const;
-    std::string NameOf(int64_t value) const;  // the number as text when it has no name
-};
-
-class TypeRegistry;
-
 /// How one value type is written to and read from data and text. Specialise for new value types.
-template <typename V, typename Enable = void>
+template <typename V, typename Enable>
 struct FieldTraits;
 
 namespace detail {
@@ -78,16 +40,6 @@ bool NumberFits(double v) {
     } else {
         return v >= double(std::numeric_limits<To>::lowest()) &&
                v < double(std::numeric_limits<To>::max()) + 1.0;
-    }
-}
-/// True when the integer `x` fits the integral type To.
-template <typename To>
-bool IntFits(int64_t x) {
-    if constexpr (std::is_signed_v<To>) {
-        return x >= int64_t(std::numeric_limits<To>::lowest()) &&
-               x <= int64_t(std::numeric_limits<To>::max());
-    } else {
-        return x >= 0 && uint64_t(x) <= uint64_t(std::numeric_limits<To>::max());
     }
 }
 /// Reads a JSON number into V when it is a number and fits.
@@ -258,260 +210,72 @@ struct FieldTraits<Color> {
     static bool FromText(std::string_view s, Color& c);
 };
 
+/// Enums, references and lists are read and written by their FieldOps (engine/core/Reflect.h); these traits
+/// give value types built from them (a struct holding a reference, say) the same rules. Enums are written by
+/// name, references as a path from the scene's roots ("/Site/JunkYard1", which reads back from any object;
+/// console text drops the slash and says "none" for no target), lists as JSON arrays.
+template <typename V, FieldKind K>
+struct OpsFieldTraits {
+    static constexpr FieldKind kind = K;
+    static FieldJson ToJson(const V& v) {
+        FieldJson j;
+        Ops().toJson(&v, j);
+        return j;
+    }
+    static bool FromJson(const FieldJson& j, V& v, const RefResolver* r) { return Ops().fromJson(&v, j, r); }
+    static std::string ToText(const V& v) { return Ops().toText(&v); }
+    static bool FromText(std::string_view s, V& v) { return Ops().fromText(&v, s); }
+    static void Remap(V& v, const RefRemap& m) {
+        if (auto remap = Ops().remap) remap(&v, m);
+    }
+
+  private:
+    static const FieldOps& Ops() { return FieldOpsFor<V>::Get(); }
+};
 template <typename E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static constexpr FieldKind kind = FieldKind::Enum;
-    static FieldJson ToJson(const E& v) {
-        if (const EnumInfo* info = detail::FindEnum(typeid(E))) return info->NameOf(static_cast<int64_t>(v));
-        return static_cast<int64_t>(v);
-    }
-    static bool FromJson(const FieldJson& j, E& v, const RefResolver*) {
-        if (j.is_number_integer()) {
-            std::underlying_type_t<E> raw;
-            if (!detail::NumberFromJson(j, raw)) return false;
-            v = static_cast<E>(raw);
-            return true;
-        }
-        if (j.is_string()) return FromText(j.get<std::string>(), v);
-        return false;
-    }
-    static std::string ToText(const E& v) {
-        if (const EnumInfo* info = detail::FindEnum(typeid(E))) return info->NameOf(static_cast<int64_t>(v));
-        return std::to_string(static_cast<int64_t>(v));
-    }
-    static bool FromText(std::string_view s, E& v) {
-        int64_t x;
-        if (detail::ParseInt64(s, x)) {
-            if (!detail::IntFits<std::underlying_type_t<E>>(x)) return false;
-            v = static_cast<E>(x);
-            return true;
-        }
-        if (const EnumInfo* info = detail::FindEnum(typeid(E))) {
-            if (auto val = info->ValueOf(s)) {
-                v = static_cast<E>(*val);
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-/// References are written as object paths (see RefResolver); a component reference names the object that
-/// carries the component, and the first component of the field's type on it is taken.
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : OpsFieldTraits<E, FieldKind::Enum> {};
 template <typename T>
-struct FieldTraits<Ref<T>> {
-    static constexpr FieldKind kind = FieldKind::Ref;
-    /// Written as a path from the scene's roots ("/Site/JunkYard1"), which reads back from any object.
-    static FieldJson ToJson(const Ref<T>& r) {
-        T* t = r.Get();
-        if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            return "/" + t->Path();
-        } else {
-            return "/" + t->gameObject().Path();
-        }
-    }
-    static bool FromJson(const FieldJson& j, Ref<T>& r, const RefResolver* resolver) {
-        if (j.is_null()) {
-            r = nullptr;
-            return true;
-        }
-        if (!j.is_string() || resolver == nullptr) return false;
-        return Bind(resolver->Resolve(j.get<std::string>()), r);
-    }
-    static std::string ToText(const Ref<T>& r) {
-        T* t = r.Get();
-        if (!t) return "none";
-        if constexpr (std::is_same_v<T, GameObject>) {
-            return t->Path();
-        } else {
-            return t->gameObject().Path();
-        }
-    }
-    static bool FromText(std::string_view s, Ref<T>& r) {
-        if (s == "none" || s == "null") {
-            r = nullptr;
-            return true;
-        }
-        return Bind(detail::ResolveTextPath(s), r);
-    }
-    static void Remap(Ref<T>& r, const RefRemap& m) { r = Ref<T>::FromId(m.Map(r.Id())); }
-
-  private:
-    static bool Bind(GameObject* go, Ref<T>& r) {
-        if (go == nullptr) return false;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            r = go;
-        } else {
-            T* c = go->GetComponent<T>();
-            if (c == nullptr) return false;
-            r = c;
-        }
-        return true;
-    }
-};
-
+struct FieldTraits<Ref<T>> : OpsFieldTraits<Ref<T>, FieldKind::Ref> {};
 template <typename V>
-struct FieldTraits<std::vector<V>> {
-    static constexpr FieldKind kind = FieldKind::List;
-    static FieldJson ToJson(const std::vector<V>& v) {
-        FieldJson a = FieldJson::array();
-        for (const V& e : v)
-            a.push_back(FieldTraits<V>::ToJson(e));
-        return a;
-    }
-    static bool FromJson(const FieldJson& j, std::vector<V>& v, const RefResolver* r) {
-        if (!j.is_array()) return false;
-        std::vector<V> out;
-        out.reserve(j.size());
-        for (const auto& e : j) {
-            V x{};
-            if (!FieldTraits<V>::FromJson(e, x, r)) return false;
-            out.push_back(std::move(x));
-        }
-        v = std::move(out);
+struct FieldTraits<std::vector<V>> : OpsFieldTraits<std::vector<V>, FieldKind::List> {};
+
+namespace detail {
+// The FieldOps of a value type described by FieldTraits<V>.
+template <typename V>
+struct TraitsOps {
+    using Traits = FieldTraits<V>;
+    static constexpr bool hasRemap = requires(V & x, const RefRemap& m) { Traits::Remap(x, m); };
+
+    static void ToJson(const void* v, FieldJson& out) { out = Traits::ToJson(*static_cast<const V*>(v)); }
+    static bool FromJson(void* v, const FieldJson& j, const RefResolver* r) {
+        V tmp = *static_cast<const V*>(v);
+        if (!Traits::FromJson(j, tmp, r)) return false;
+        *static_cast<V*>(v) = std::move(tmp);
         return true;
     }
-    static std::string ToText(const std::vector<V>& v) { return ToJson(v).dump(); }
-    static bool FromText(std::string_view s, std::vector<V>& v) {
-        auto j = FieldJson::parse(s, nullptr, false);
-        if (j.is_discarded()) return false;
-        return FromJson(j, v, nullptr);
+    static std::string ToText(const void* v) { return Traits::ToText(*static_cast<const V*>(v)); }
+    static bool FromText(void* v, std::string_view s) {
+        V tmp = *static_cast<const V*>(v);
+        if (!Traits::FromText(s, tmp)) return false;
+        *static_cast<V*>(v) = std::move(tmp);
+        return true;
     }
-    static void Remap(std::vector<V>& v, const RefRemap& m) {
-        if constexpr (requires(V & x) { FieldTraits<V>::Remap(x, m); }) {
-            for (V& e : v)
-                FieldTraits<V>::Remap(e, m);
-        }
+    static void Remap(void* v, const RefRemap& m) {
+        if constexpr (hasRemap) Traits::Remap(*static_cast<V*>(v), m);
     }
+    static void Copy(const void* src, void* dst, const RefRemap& m) {
+        V tmp = *static_cast<const V*>(src);
+        Remap(&tmp, m);
+        *static_cast<V*>(dst) = std::move(tmp);
+    }
+    static constexpr FieldOps ops{
+        Traits::kind, &ToJson, &FromJson, &ToText, &FromText, &Copy, hasRemap ? &Remap : nullptr};
 };
+}  // namespace detail
 
-/// One serialisable field of a component type.
-struct FieldInfo {
-    std::string name;
-    FieldKind kind = FieldKind::Other;
-    std::type_index valueType = typeid(void);
-    std::function<FieldJson(const Component&)> toJson;
-    std::function<bool(Component&, const FieldJson&, const RefResolver*)> fromJson;
-    std::function<std::string(const Component&)> toText;
-    std::function<bool(Component&, std::string_view)> fromText;
-    /// Copies the value from one component to another of the same type, remapping references.
-    std::function<void(const Component&, Component&, const RefRemap&)> copy;
-};
-
-/// A registered component type.
-struct TypeInfo {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::vector<FieldInfo> fields;                       // own fields, then the bases' (see AllFields)
-    const TypeInfo* base = nullptr;
-
-    /// Own fields and those of the bases, base fields first.
-    std::vector<const FieldInfo*> AllFields() const;
-    const FieldInfo* FindField(std::string_view name) const;
-};
-
-template <typename T>
-class TypeBuilder {
-  public:
-    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-    /// Inherits the fields of an already registered base type.
-    template <typename B>
-    TypeBuilder& Base();
-
-    /// Registers a member as a serialisable field.
-    template <typename V>
-    TypeBuilder& Field(std::string name, V T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.kind = FieldTraits<V>::kind;
-        f.valueType = typeid(V);
-        f.toJson = [member](const Component& c) {
-            return FieldTraits<V>::ToJson(static_cast<const T&>(c).*member);
-        };
-        f.fromJson = [member](Component& c, const FieldJson& j, const RefResolver* r) {
-            V tmp = static_cast<T&>(c).*member;
-            if (!FieldTraits<V>::FromJson(j, tmp, r)) return false;
-            static_cast<T&>(c).*member = std::move(tmp);
-            return true;
-        };
-        f.toText = [member](const Component& c) {
-            return FieldTraits<V>::ToText(static_cast<const T&>(c).*member);
-        };
-        f.fromText = [member](Component& c, std::string_view s) {
-            V tmp = static_cast<T&>(c).*member;
-            if (!FieldTraits<V>::FromText(s, tmp)) return false;
-            static_cast<T&>(c).*member = std::move(tmp);
-            return true;
-        };
-        f.copy = [member](const Component& src, Component& dst, const RefRemap& m) {
-            V v = static_cast<const T&>(src).*member;
-            if constexpr (requires(V & x) { FieldTraits<V>::Remap(x, m); }) FieldTraits<V>::Remap(v, m);
-            static_cast<T&>(dst).*member = std::move(v);
-        };
-        info_.fields.push_back(std::move(f));
-        return *this;
-    }
-
-    /// A type that cannot be created by name (an abstract base).
-    TypeBuilder& Abstract() {
-        info_.create = nullptr;
-        return *this;
-    }
-
-  private:
-    TypeInfo& info_;
-};
-
-/// The process-wide table of component and enum types.
-class TypeRegistry {
-  public:
-    static TypeRegistry& Get();
-
-    /// Registers (or re-registers) component type T under `name`.
-    template <typename T>
-    TypeBuilder<T> Register(std::string name) {
-        TypeInfo& info = Slot(typeid(T), name);
-        info.fields.clear();
-        info.base = nullptr;
-        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info.create = [] { return std::unique_ptr<Component>(new T()); };
-        } else {
-            info.create = nullptr;
-        }
-        return TypeBuilder<T>(info);
-    }
-    /// Registers the names of enum E.
-    template <typename E>
-    void RegisterEnum(std::string name, std::vector<std::pair<std::string, int64_t>> values) {
-        EnumInfo& e = enums_[typeid(E)];
-        e.name = std::move(name);
-        e.values = std::move(values);
-    }
-
-    const TypeInfo* Find(std::string_view name) const;
-    const TypeInfo* Find(std::type_index type) const;
-    /// The registered type of a component instance (its most derived registered type).
-    const TypeInfo* TypeOf(const Component& c) const { return Find(typeid(c)); }
-    const EnumInfo* FindEnum(std::type_index type) const;
-    std::unique_ptr<Component> Create(std::string_view name) const;
-    std::vector<const TypeInfo*> All() const;
-
-  private:
-    TypeInfo& Slot(std::type_index type, const std::string& name);
-    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
-    std::unordered_map<std::type_index, EnumInfo> enums_;
-};
-
-template <typename T>
-template <typename B>
-TypeBuilder<T>& TypeBuilder<T>::Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    info_.base = TypeRegistry::Get().Find(typeid(B));
-    return *this;
+template <typename V, typename Enable>
+const FieldOps& FieldOpsFor<V, Enable>::Get() {
+    return detail::TraitsOps<V>::ops;
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -8,6 +9,10 @@ ColliderShape BoxCollider::Shape() const {
     s.center = center;
     s.size = size;
     return s;
+}
+
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
+    type.Base<Collider>().Field("size", &BoxCollider::size);
 }
 
 }  // namespace engine

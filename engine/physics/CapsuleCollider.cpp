@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -10,6 +11,13 @@ ColliderShape CapsuleCollider::Shape() const {
     s.height = height;
     s.direction = direction;
     return s;
+}
+
+void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
+    type.Base<Collider>()
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
 }
 
 }  // namespace engine

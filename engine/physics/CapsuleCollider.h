@@ -3,12 +3,15 @@
 // less than the diameter). The height scales with the object's scale along that axis, the radius with the
 // larger of the other two.
 
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
 
 class CapsuleCollider : public Collider {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<CapsuleCollider>& type);
     ColliderShape Shape() const override;
 
     /* FIELDS */

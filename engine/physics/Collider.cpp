@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -39,6 +40,10 @@ Rigidbody* Collider::attachedRigidbody() const {
         }
     }
     return nullptr;
+}
+
+void Collider::Reflect(TypeBuilder<Collider>& type) {
+    type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // the next fixed step or query.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class Rigidbody;
 
 class Collider : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Collider>& type);
     ~Collider() override;
 
     /* LIFECYCLE */

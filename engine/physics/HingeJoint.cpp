@@ -1,7 +1,9 @@
 #include "engine/physics/HingeJoint.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -31,6 +33,16 @@ float HingeJoint::velocity() const {
 
 bool HingeJoint::IsMade() const {
     return system_ && system_->World().JointMade(Id());
+}
+
+void HingeJoint::Reflect(TypeBuilder<HingeJoint>& type) {
+    type.Field("connectedBody", &HingeJoint::connectedBody)
+        .Field("anchor", &HingeJoint::anchor)
+        .Field("axis", &HingeJoint::axis)
+        .Field("useMotor", &HingeJoint::useMotor)
+        .Field("motor", &HingeJoint::motor)
+        .Field("useLimits", &HingeJoint::useLimits)
+        .Field("limits", &HingeJoint::limits);
 }
 
 }  // namespace engine

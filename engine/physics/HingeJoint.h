@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class Rigidbody;
 
 class HingeJoint : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<HingeJoint>& type);
     ~HingeJoint() override;
 
     /* LIFECYCLE */

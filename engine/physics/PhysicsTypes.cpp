@@ -75,42 +75,11 @@ struct FieldTraits<JointMotor> : MotorTraits {};
 template <>
 struct FieldTraits<JointLimits> : LimitTraits {};
 
-void RegisterPhysicsTypes() {
-    TypeRegistry& r = TypeRegistry::Get();
-    r.RegisterEnum<ForceMode>("ForceMode",
-                              {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});
-    r.RegisterEnum<QueryTriggers>("QueryTriggers", {{"Ignore", 0}, {"Collide", 1}});
-    r.Register<Collider>("Collider")
-        .Field("isTrigger", &Collider::isTrigger)
-        .Field("center", &Collider::center);
-    r.Register<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
-    r.Register<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
-    r.Register<CapsuleCollider>("CapsuleCollider")
-        .Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Field("direction", &CapsuleCollider::direction);
-    r.Register<Rigidbody>("Rigidbody")
-        .Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic)
-        .Field("freezePositionX", &Rigidbody::freezePositionX)
-        .Field("freezePositionY", &Rigidbody::freezePositionY)
-        .Field("freezePositionZ", &Rigidbody::freezePositionZ)
-        .Field("freezeRotationX", &Rigidbody::freezeRotationX)
-        .Field("freezeRotationY", &Rigidbody::freezeRotationY)
-        .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
-        .Field("sleepThreshold", &Rigidbody::sleepThreshold);
-    r.Register<HingeJoint>("HingeJoint")
-        .Field("connectedBody", &HingeJoint::connectedBody)
-        .Field("anchor", &HingeJoint::anchor)
-        .Field("axis", &HingeJoint::axis)
-        .Field("useMotor", &HingeJoint::useMotor)
-        .Field("motor", &HingeJoint::motor)
-        .Field("useLimits", &HingeJoint::useLimits)
-        .Field("limits", &HingeJoint::limits);
+const FieldOps& FieldOpsFor<JointMotor>::Get() {
+    return detail::TraitsOps<JointMotor>::ops;
+}
+const FieldOps& FieldOpsFor<JointLimits>::Get() {
+    return detail::TraitsOps<JointLimits>::ops;
 }
 
 }  // namespace engine

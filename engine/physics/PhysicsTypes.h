@@ -8,15 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class Collider;
 class Rigidbody;
-
-/// Registers Collider (abstract), BoxCollider, SphereCollider, CapsuleCollider, Rigidbody and HingeJoint with
-/// their fields, and the physics enums. Safe to call more than once.
-void RegisterPhysicsTypes();
 
 /// How AddForce and AddTorque apply their vector.
 enum class ForceMode {
@@ -79,6 +76,17 @@ struct JointLimits {
     float min = 0;
     float max = 0;
     bool operator==(const JointLimits&) const = default;
+};
+
+/// JointMotor fields are read and written through FieldTraits<JointMotor> (its .cpp).
+template <>
+struct FieldOpsFor<JointMotor> {
+    static const FieldOps& Get();
+};
+/// JointLimits fields are read and written through FieldTraits<JointLimits> (its .cpp).
+template <>
+struct FieldOpsFor<JointLimits> {
+    static const FieldOps& Get();
 };
 
 /// The primitive a collider stands for, in its object's local space before the object's scale.

@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -206,6 +207,21 @@ void Rigidbody::WakeUp() {
 bool Rigidbody::IsSleeping() const {
     const btRigidBody* b = BodyOf(system_, Id());
     return b && b->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
+    type.Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("freezePositionX", &Rigidbody::freezePositionX)
+        .Field("freezePositionY", &Rigidbody::freezePositionY)
+        .Field("freezePositionZ", &Rigidbody::freezePositionZ)
+        .Field("freezeRotationX", &Rigidbody::freezeRotationX)
+        .Field("freezeRotationY", &Rigidbody::freezeRotationY)
+        .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+        .Field("sleepThreshold", &Rigidbody::sleepThreshold);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // effect at the next fixed step.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class PhysicsSystem;
 
 class Rigidbody : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Rigidbody>& type);
     ~Rigidbody() override;
 
     /* LIFECYCLE */

@@ -1,4 +1,5 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -8,6 +9,10 @@ ColliderShape SphereCollider::Shape() const {
     s.center = center;
     s.radius = radius;
     return s;
+}
+
+void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
+    type.Base<Collider>().Field("radius", &SphereCollider::radius);
 }
 
 }  // namespace engine

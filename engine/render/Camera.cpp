@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
 
@@ -74,6 +75,16 @@ void Camera::ScreenPointToRay(Vec2 screen, Vec2 viewport, Vec3& origin, Vec3& di
     const Vec3 d = Vec3(b) - Vec3(a);
     const float len = glm::length(d);
     direction = len > 1e-9f ? d / len : transform().Forward();
+}
+
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth);
 }
 
 }  // namespace engine

@@ -5,11 +5,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class Camera : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Camera>& type);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,11 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class Light : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Light>& type);
     void OnEnable() override;
     void OnDisable() override;
 

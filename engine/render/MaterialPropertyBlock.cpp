@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
@@ -186,6 +187,23 @@ bool FieldTraits<MaterialPropertyBlock>::FromText(std::string_view s, MaterialPr
     const FieldJson j = FieldJson::parse(s, nullptr, false);
     if (j.is_discarded()) return false;
     return b.FromJson(j);
+}
+
+FieldJson FieldTraits<MaterialPropertyBlock>::ToJson(const MaterialPropertyBlock& b) {
+    return b.ToJson();
+}
+
+bool FieldTraits<MaterialPropertyBlock>::FromJson(const FieldJson& j, MaterialPropertyBlock& b,
+                                                  const RefResolver*) {
+    return b.FromJson(j);
+}
+
+std::string FieldTraits<MaterialPropertyBlock>::ToText(const MaterialPropertyBlock& b) {
+    return b.ToJson().dump();
+}
+
+const FieldOps& FieldOpsFor<MaterialPropertyBlock>::Get() {
+    return detail::TraitsOps<MaterialPropertyBlock>::ops;
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -79,12 +79,14 @@ class MaterialPropertyBlock {
 template <>
 struct FieldTraits<MaterialPropertyBlock> {
     static constexpr FieldKind kind = FieldKind::Other;
-    static FieldJson ToJson(const MaterialPropertyBlock& b) { return b.ToJson(); }
-    static bool FromJson(const FieldJson& j, MaterialPropertyBlock& b, const RefResolver*) {
-        return b.FromJson(j);
-    }
-    static std::string ToText(const MaterialPropertyBlock& b) { return b.ToJson().dump(); }
+    static FieldJson ToJson(const MaterialPropertyBlock& b);
+    static bool FromJson(const FieldJson& j, MaterialPropertyBlock& b, const RefResolver*);
+    static std::string ToText(const MaterialPropertyBlock& b);
     static bool FromText(std::string_view s, MaterialPropertyBlock& b);
+};
+template <>
+struct FieldOpsFor<MaterialPropertyBlock> {
+    static const FieldOps& Get();
 };
 
 }  // namespace engine

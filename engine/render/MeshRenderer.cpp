@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -88,6 +89,25 @@ Bounds MeshRenderer::LocalBounds() {
 
 Bounds MeshRenderer::WorldBounds() {
     return LocalBounds().Transformed(transform().LocalToWorldMatrix());
+}
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& type) {
+    type.Field("mesh", &MeshRenderer::mesh)
+        .Field("size", &MeshRenderer::size)
+        .Field("radius", &MeshRenderer::radius)
+        .Field("width", &MeshRenderer::width)
+        .Field("rim", &MeshRenderer::rim)
+        .Field("segments", &MeshRenderer::segments)
+        .Field("vertices", &MeshRenderer::vertices)
+        .Field("normals", &MeshRenderer::normals)
+        .Field("uvs", &MeshRenderer::uvs)
+        .Field("triangles", &MeshRenderer::triangles)
+        .Field("shader", &MeshRenderer::shader)
+        .Field("color", &MeshRenderer::color)
+        .Field("texture", &MeshRenderer::texture)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows)
+        .Field("properties", &MeshRenderer::properties);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshGenerator.h"
@@ -19,6 +20,8 @@ class RenderSystem;
 
 class MeshRenderer : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<MeshRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 
@@ -61,6 +62,14 @@ bool FieldTraits<ParticleBurst>::FromJson(const FieldJson& j, ParticleBurst& b, 
 bool FieldTraits<ParticleBurst>::FromText(std::string_view s, ParticleBurst& b) {
     const FieldJson j = FieldJson::parse(s, nullptr, false);
     return !j.is_discarded() && FromJson(j, b, nullptr);
+}
+
+std::string FieldTraits<ParticleBurst>::ToText(const ParticleBurst& b) {
+    return ToJson(b).dump();
+}
+
+const FieldOps& FieldOpsFor<ParticleBurst>::Get() {
+    return detail::TraitsOps<ParticleBurst>::ops;
 }
 
 void ParticleSystem::OnEnable() {
@@ -271,6 +280,33 @@ void ParticleSystem::Simulate(float dt) {
         if (playing_) AdvanceEmission(step);
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& type) {
+    type.Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("randomness", &ParticleSystem::randomness)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("shapeBoxSize", &ParticleSystem::shapeBoxSize)
+        .Field("shapeMesh", &ParticleSystem::shapeMesh)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("blend", &ParticleSystem::blend)
+        .Field("texture", &ParticleSystem::texture)
+        .Field("fadeOut", &ParticleSystem::fadeOut)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("seed", &ParticleSystem::seed);
 }
 
 }  // namespace engine

@@ -11,7 +11,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -36,12 +37,18 @@ struct FieldTraits<ParticleBurst> {
     static constexpr FieldKind kind = FieldKind::Other;
     static FieldJson ToJson(const ParticleBurst& b);
     static bool FromJson(const FieldJson& j, ParticleBurst& b, const RefResolver*);
-    static std::string ToText(const ParticleBurst& b) { return ToJson(b).dump(); }
+    static std::string ToText(const ParticleBurst& b);
     static bool FromText(std::string_view s, ParticleBurst& b);
+};
+template <>
+struct FieldOpsFor<ParticleBurst> {
+    static const FieldOps& Get();
 };
 
 class ParticleSystem : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<ParticleSystem>& type);
     /// A live particle. Position and velocity are in the system's local space (SimulationSpace::Local) or
     /// in world space (World).
     struct Particle {

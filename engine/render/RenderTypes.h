@@ -8,9 +8,6 @@
 
 namespace engine {
 
-/// Registers Camera, Light, MeshRenderer, TextMesh, SpriteRenderer and ParticleSystem (with their fields) and
-/// the renderer's enums with the type registry. Safe to call twice.
-void RegisterRenderTypes();
 /// Registers the names of Draw2D's TextAlign (world text anchors and screen text alignment share them).
 void RegisterTextAlignEnum();
 

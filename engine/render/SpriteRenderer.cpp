@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -40,6 +41,17 @@ bool SpriteRenderer::FillQuad(Vec2 size, FillMethod method, int origin, float am
     uvs[2] = {hi[0], hi[1]};
     uvs[3] = {lo[0], hi[1]};
     return true;
+}
+
+void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& type) {
+    type.Field("color", &SpriteRenderer::color)
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("size", &SpriteRenderer::size)
+        .Field("fillMethod", &SpriteRenderer::fillMethod)
+        .Field("fillOrigin", &SpriteRenderer::fillOrigin)
+        .Field("fillAmount", &SpriteRenderer::fillAmount)
+        .Field("faceCamera", &SpriteRenderer::faceCamera)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ class RenderSystem;
 
 class SpriteRenderer : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<SpriteRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"
 
@@ -69,6 +70,16 @@ const std::vector<TextMesh::LocalGlyph>& TextMesh::Glyphs() {
 Bounds TextMesh::LocalBounds() {
     Glyphs();
     return bounds_;
+}
+
+void TextMesh::Reflect(TypeBuilder<TextMesh>& type) {
+    type.Field("text", &TextMesh::text)
+        .Field("characterSize", &TextMesh::characterSize)
+        .Field("color", &TextMesh::color)
+        .Field("anchor", &TextMesh::anchor)
+        .Field("alignment", &TextMesh::alignment)
+        .Field("faceCamera", &TextMesh::faceCamera)
+        .Field("bold", &TextMesh::bold);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/TextLayout.h"
@@ -16,6 +17,8 @@ class RenderSystem;
 
 class TextMesh : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<TextMesh>& type);
     void OnEnable() override;
     void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -54,6 +55,14 @@ void Button::ApplyTint() {
     } else {
         g->SetTint(pressed_ ? pressedColor : normalColor);
     }
+}
+
+void Button::Reflect(TypeBuilder<Button>& type) {
+    type.Field("interactable", &Button::interactable)
+        .Field("targetGraphic", &Button::targetGraphic)
+        .Field("normalColor", &Button::normalColor)
+        .Field("pressedColor", &Button::pressedColor)
+        .Field("disabledColor", &Button::disabledColor);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerHandler.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 
 class Button : public Component, public IPointerHandler {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Button>& type);
     static constexpr Color DefaultPressedColor{0.784f, 0.784f, 0.784f, 1.0f};
     static constexpr Color DefaultDisabledColor{0.784f, 0.784f, 0.784f, 0.5f};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -69,6 +70,12 @@ std::vector<Canvas*> Canvas::AllEnabled() {
         return false;
     });
     return out;
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& type) {
+    type.Field("sortOrder", &Canvas::sortOrder)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
 }  // namespace engine

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 class Canvas : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Canvas>& type);
     /// The reference resolution the game's interface is laid out for, in canvas units.
     static constexpr Vec2 DefaultReferenceResolution{768, 1280};
 

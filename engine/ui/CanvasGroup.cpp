@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -42,6 +43,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& go) {
     bool ok = true;
     ForEachGroup(go, [&](const CanvasGroup& group) { return ok = group.blocksRaycasts; });
     return ok;
+}
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& type) {
+    type.Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace engine

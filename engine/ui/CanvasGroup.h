@@ -5,11 +5,14 @@
 // catches the pointer only when every such group allows it.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 
 class CanvasGroup : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<CanvasGroup>& type);
     /// The product of the alphas of the groups that apply to `go` (1 when none do).
     static float AlphaOf(const GameObject& go);
     /// False when a group that applies to `go` is not interactable.

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ Color Graphic::DrawColor() const {
 
 RectTransform* Graphic::rectTransform() const {
     return GetComponent<RectTransform>();
+}
+
+void Graphic::Reflect(TypeBuilder<Graphic>& type) {
+    type.Abstract().Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 }  // namespace engine

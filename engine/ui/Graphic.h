@@ -3,6 +3,7 @@
 // tint that a Button applies on top of the colour without changing it.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -11,6 +12,8 @@ class RectTransform;
 
 class Graphic : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Graphic>& type);
     void OnDisable() override;
 
     /* COLOUR */

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteInfo.h"
 
@@ -104,6 +105,17 @@ bool Image::SetNativeSize() {
     rt->SetSizeWithCurrentAnchors(0, native->x);
     rt->SetSizeWithCurrentAnchors(1, native->y);
     return true;
+}
+
+void Image::Reflect(TypeBuilder<Image>& type) {
+    type.Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("fillClockwise", &Image::fillClockwise)
+        .Field("preserveAspect", &Image::preserveAspect);
 }
 
 }  // namespace engine

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Image : public Graphic {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Image>& type);
     /// A piece of a filled image: a convex quad in the unit square (x right, y up, (0, 0) the rectangle's
     /// lower-left corner), turning the same way as the rectangle's top-left, top-right, bottom-right,
     /// bottom-left; a triangle repeats its last point.

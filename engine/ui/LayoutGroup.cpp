@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -123,6 +124,17 @@ void LayoutGroup::Apply() {
         Place(*child, topLeft, size);
         cursor += Finite(size[along]) + Finite(spacing[along]);
     }
+}
+
+void LayoutGroup::Reflect(TypeBuilder<LayoutGroup>& type) {
+    type.Field("layout", &LayoutGroup::layout)
+        .Field("padding", &LayoutGroup::padding)
+        .Field("spacing", &LayoutGroup::spacing)
+        .Field("cellSize", &LayoutGroup::cellSize)
+        .Field("constraintCount", &LayoutGroup::constraintCount)
+        .Field("childAlignment", &LayoutGroup::childAlignment)
+        .Field("stretchChildren", &LayoutGroup::stretchChildren)
+        .Field("fitContent", &LayoutGroup::fitContent);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // frame before drawing; Apply() does it at once.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/UiTypes.h"
 
@@ -14,6 +15,8 @@ namespace engine {
 
 class LayoutGroup : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<LayoutGroup>& type);
     /// Lays out the children now (and resizes the group when fitContent is set).
     void Apply();
     /// The size the children need, padding included, in local units: the column's or row's length along

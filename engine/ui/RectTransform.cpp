@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -252,6 +253,14 @@ Vec2 RectTransform::Scale() const {
 void RectTransform::SetScale(Vec2 scale) {
     if (!std::isfinite(scale.x) || !std::isfinite(scale.y)) return;
     transform().SetLocalScale({scale.x, scale.y, transform().LocalScale().z});
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& type) {
+    type.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/UiTypes.h"
 
@@ -51,6 +52,8 @@ struct UiSpace {
 
 class RectTransform : public Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<RectTransform>& type);
     /* LAYOUT */
     /// The element's rectangle in its local units (origin at the pivot, y up); empty when not on a canvas.
     UiRect Rect() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -199,6 +200,16 @@ void ScrollRect::MoveContent(Vec2 delta) {
     // A direction, not a point: no translation (z = 0).
     const glm::vec3 local = glm::inverse(parentSpace->toCanvas) * (viewSpace->toCanvas * glm::vec3(delta, 0));
     box->anchoredPosition += Vec2(local.x, local.y);
+}
+
+void ScrollRect::Reflect(TypeBuilder<ScrollRect>& type) {
+    type.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // second of real time.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/IPointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 
 class ScrollRect : public Component, public IPointerHandler {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<ScrollRect>& type);
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +27,15 @@ float Text::PreferredHeight() const {
     const auto space = RectTransform::SpaceOf(gameObject());
     const float width = space ? space->rect.width : 0.0f;
     return Measure(*this, width, wrap && width > 0).size.y;
+}
+
+void Text::Reflect(TypeBuilder<Text>& type) {
+    type.Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("bold", &Text::bold)
+        .Field("wrap", &Text::wrap);
 }
 
 }  // namespace engine

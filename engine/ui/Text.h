@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Graphic.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 
 class Text : public Graphic {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(TypeBuilder<Text>& type);
     /// Width in local units of the widest paragraph laid out without wrapping.
     float PreferredWidth() const;
     /// Height in local units of the text as laid out at the rectangle's current width (wrapped when `wrap`).

@@ -19,10 +19,6 @@ namespace engine {
 
 class GameObject;
 
-/// Registers the interface's component types (Canvas, RectTransform, Image, Text, Button, CanvasGroup,
-/// ScrollRect, RectMask, LayoutGroup) and enums with their fields. Safe to call more than once.
-void RegisterUiTypes();
-
 /// An axis-aligned rectangle with y up: (x, y) is its lower-left corner.
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -1,6 +1,7 @@
 #include "game/buildings/BuildingLockStatus.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/buildings/PaymentChunk.h"
 #include "game/core/GameData.h"
@@ -304,6 +305,33 @@ engine::TextMesh* BuildingLockStatus::PriceText() const {
 
 void BuildingLockStatus::ShowPrice() const {
     if (engine::TextMesh* text = PriceText()) text->text = std::to_string(mLeftMoney);
+}
+
+void BuildingLockStatus::Reflect(engine::TypeBuilder<BuildingLockStatus>& type) {
+    type.Field("mUnlockGo", &BuildingLockStatus::mUnlockGo)
+        .Field("mLockedGo", &BuildingLockStatus::mLockedGo)
+        .Field("mPrepareGo", &BuildingLockStatus::mPrepareGo)
+        .Field("mVideoPrepareGo", &BuildingLockStatus::mVideoPrepareGo)
+        .Field("mVipLockGo", &BuildingLockStatus::mVipLockGo)
+        .Field("mVipUnlockGo", &BuildingLockStatus::mVipUnlockGo)
+        .Field("mNormalUnlockGo", &BuildingLockStatus::mNormalUnlockGo)
+        .Field("mMoneyRootGo", &BuildingLockStatus::mMoneyRootGo)
+        .Field("mDiamondRootGo", &BuildingLockStatus::mDiamondRootGo)
+        .Field("mMoneyText", &BuildingLockStatus::mMoneyText)
+        .Field("mDiamondText", &BuildingLockStatus::mDiamondText)
+        .Field("mMoneyShowPoint", &BuildingLockStatus::mMoneyShowPoint)
+        .Field("mPrice", &BuildingLockStatus::mPrice)
+        .Field("mLeftMoney", &BuildingLockStatus::mLeftMoney)
+        .Field("mUsedMoney", &BuildingLockStatus::mUsedMoney)
+        .Field("CurrentStatus", &BuildingLockStatus::CurrentStatus)
+        .Field("buildingName", &BuildingLockStatus::buildingName)
+        .Field("buildingNameStr", &BuildingLockStatus::buildingNameStr)
+        .Field("isInit", &BuildingLockStatus::isInit)
+        .Field("isNeedWatchAd", &BuildingLockStatus::isNeedWatchAd)
+        .Field("isDiamondLock", &BuildingLockStatus::isDiamondLock)
+        .Field("isVipLock", &BuildingLockStatus::isVipLock)
+        .Field("dropMoneyTime", &BuildingLockStatus::dropMoneyTime)
+        .Field("minPrice", &BuildingLockStatus::minPrice);
 }
 
 }  // namespace game

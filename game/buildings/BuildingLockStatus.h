@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/TextMesh.h"
 #include "game/buildings/BuildingName.h"
 #include "game/buildings/IWatchAdToUnlock.h"
@@ -21,6 +22,8 @@ namespace game {
 
 class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuildingLockStatus>& type);
     /// Subscribes to purchase changes, then runs the set-up.
     void Awake() override;
 

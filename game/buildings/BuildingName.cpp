@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -78,6 +79,14 @@ void BuildingName::TestShowAllName() {
         }
         return true;
     });
+}
+
+void BuildingName::Reflect(engine::TypeBuilder<BuildingName>& type) {
+    type.Field("mBuildingName", &BuildingName::mBuildingName)
+        .Field("mBuildType", &BuildingName::mBuildType)
+        .Field("no", &BuildingName::no)
+        .Field("buildNameStr", &BuildingName::buildNameStr)
+        .Field("parentBuildNameStr", &BuildingName::parentBuildNameStr);
 }
 
 }  // namespace game

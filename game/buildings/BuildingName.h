@@ -6,12 +6,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/BuildingStatus.h"
 
 namespace game {
 
 class BuildingName : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuildingName>& type);
     /// A part type (parking or work station) carries no building value of its own.
     void Awake() override;
 

@@ -1,5 +1,6 @@
 #include "game/buildings/BuildingUpdateMaterial.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "game/core/GameData.h"
 
 namespace game {
@@ -38,6 +39,13 @@ void BuildingUpdateMaterial::ApplyMaterial(int level) {
     renderer->texture = m.texture;
 }
 
+void BuildingUpdateMaterial::Reflect(engine::TypeBuilder<BuildingUpdateMaterial>& type) {
+    type.Field("materials", &BuildingUpdateMaterial::materials)
+        .Field("buildingName", &BuildingUpdateMaterial::buildingName)
+        .Field("currentLevel", &BuildingUpdateMaterial::currentLevel)
+        .Field("meshRenderer", &BuildingUpdateMaterial::meshRenderer);
+}
+
 }  // namespace game
 
 namespace engine {
@@ -69,6 +77,14 @@ bool FieldTraits<game::LevelMaterial>::FromText(std::string_view s, game::LevelM
     const FieldJson j = FieldJson::parse(s, nullptr, false);
     if (j.is_discarded()) return false;
     return FromJson(j, m, nullptr);
+}
+
+std::string FieldTraits<game::LevelMaterial>::ToText(const game::LevelMaterial& v) {
+    return ToJson(v).dump();
+}
+
+const FieldOps& FieldOpsFor<game::LevelMaterial>::Get() {
+    return detail::TraitsOps<game::LevelMaterial>::ops;
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
 #include "game/buildings/BuildingName.h"
@@ -27,6 +27,8 @@ struct LevelMaterial {
 
 class BuildingUpdateMaterial : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuildingUpdateMaterial>& type);
     /// Finds the renderer and the building, listens to building status changes.
     void Awake() override;
     /// Reads the level and applies its material.
@@ -59,8 +61,12 @@ struct FieldTraits<game::LevelMaterial> {
     static constexpr FieldKind kind = FieldKind::Other;
     static FieldJson ToJson(const game::LevelMaterial& m);
     static bool FromJson(const FieldJson& j, game::LevelMaterial& m, const RefResolver* r);
-    static std::string ToText(const game::LevelMaterial& m) { return ToJson(m).dump(); }
+    static std::string ToText(const game::LevelMaterial& m);
     static bool FromText(std::string_view s, game::LevelMaterial& m);
+};
+template <>
+struct FieldOpsFor<game::LevelMaterial> {
+    static const FieldOps& Get();
 };
 
 }  // namespace engine

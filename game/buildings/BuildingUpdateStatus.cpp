@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/buildings/PaymentChunk.h"
 #include "game/core/GameData.h"
@@ -203,6 +204,27 @@ void BuildingUpdateStatus::ShowPrice() const {
 BuildingTypes BuildingUpdateStatus::Type() const {
     const BuildingName* name = buildingName.Get();
     return name ? name->mBuildType : BuildingTypes::None;
+}
+
+void BuildingUpdateStatus::Reflect(engine::TypeBuilder<BuildingUpdateStatus>& type) {
+    type.Field("buildingName", &BuildingUpdateStatus::buildingName)
+        .Field("buildingNameStr", &BuildingUpdateStatus::buildingNameStr)
+        .Field("CurrentLevel", &BuildingUpdateStatus::CurrentLevel)
+        .Field("buildingStatus", &BuildingUpdateStatus::buildingStatus)
+        .Field("mUpgradeGo", &BuildingUpdateStatus::mUpgradeGo)
+        .Field("mMoneyRootGo", &BuildingUpdateStatus::mMoneyRootGo)
+        .Field("mDiamondRootGo", &BuildingUpdateStatus::mDiamondRootGo)
+        .Field("mMoneyText", &BuildingUpdateStatus::mMoneyText)
+        .Field("mDiamondText", &BuildingUpdateStatus::mDiamondText)
+        .Field("mMoneyShowPoint", &BuildingUpdateStatus::mMoneyShowPoint)
+        .Field("mPrice", &BuildingUpdateStatus::mPrice)
+        .Field("mLeftMoney", &BuildingUpdateStatus::mLeftMoney)
+        .Field("mUsedMoney", &BuildingUpdateStatus::mUsedMoney)
+        .Field("isInit", &BuildingUpdateStatus::isInit)
+        .Field("canUpdate", &BuildingUpdateStatus::canUpdate)
+        .Field("isDiamondLock", &BuildingUpdateStatus::isDiamondLock)
+        .Field("dropMoneyTime", &BuildingUpdateStatus::dropMoneyTime)
+        .Field("minPrice", &BuildingUpdateStatus::minPrice);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/TextMesh.h"
 #include "game/buildings/BuildingName.h"
 #include "game/config/BuildUpgradeTemplate.h"
@@ -19,6 +20,8 @@ namespace game {
 
 class BuildingUpdateStatus : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuildingUpdateStatus>& type);
     void Awake() override;
     /// Refreshes.
     void OnEnable() override;

@@ -1,4 +1,5 @@
 #include "game/buildings/BuyTrigger.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -9,6 +10,10 @@ void BuyTrigger::Awake() {
 
 void BuyTrigger::Pay() {
     if (BuildingLockStatus* building = buildingLockStatus.Get()) building->BuyOnce();
+}
+
+void BuyTrigger::Reflect(engine::TypeBuilder<BuyTrigger>& type) {
+    type.Base<PaymentPad>().Field("buildingLockStatus", &BuyTrigger::buildingLockStatus);
 }
 
 }  // namespace game

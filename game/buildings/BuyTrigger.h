@@ -3,6 +3,7 @@
 // building it belongs to (the BuildingLockStatus among its parents). See PaymentPad for the timing.
 
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/buildings/BuildingLockStatus.h"
 #include "game/buildings/PaymentPad.h"
 
@@ -10,6 +11,8 @@ namespace game {
 
 class BuyTrigger : public PaymentPad {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuyTrigger>& type);
     /// Finds the building among the parents when buildingLockStatus is unset.
     void Awake() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "game/buildings/PadInput.h"
 
@@ -110,6 +111,18 @@ void FillPad::Redraw(float ratio) {
     ratio = std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f);
     sprite->size.x = fullWidth_ * ratio;
     sprite->color = HsvToRgb(h, s * ratio, v, alpha_);
+}
+
+void FillPad::Reflect(engine::TypeBuilder<FillPad>& type) {
+    type.Abstract()
+        .Field("fillSprite", &FillPad::fillSprite)
+        .Field("fillTime", &FillPad::fillTime)
+        .Field("fillTempTime", &FillPad::fillTempTime)
+        .Field("isTriggered", &FillPad::isTriggered)
+        .Field("h", &FillPad::h)
+        .Field("s", &FillPad::s)
+        .Field("v", &FillPad::v)
+        .Field("joystickControl", &FillPad::joystickControl);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/vehicles/JoystickControl.h"
 
@@ -13,6 +14,8 @@ namespace game {
 
 class FillPad : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<FillPad>& type);
     /// Takes the fill sprite's colour and width.
     void Awake() override;
     /// Progress 0, not triggered, sprite redrawn.

@@ -1,5 +1,6 @@
 #include "game/buildings/PaymentPad.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "game/buildings/PadInput.h"
 #include "game/core/GameData.h"
@@ -55,6 +56,16 @@ void PaymentPad::Update() {
         Pay();
         ++tempBuyCount;
     }
+}
+
+void PaymentPad::Reflect(engine::TypeBuilder<PaymentPad>& type) {
+    type.Abstract()
+        .Field("activeTime", &PaymentPad::activeTime)
+        .Field("tempTime", &PaymentPad::tempTime)
+        .Field("isTriggered", &PaymentPad::isTriggered)
+        .Field("IntervalTime", &PaymentPad::IntervalTime)
+        .Field("tempBuyCount", &PaymentPad::tempBuyCount)
+        .Field("joystickControl", &PaymentPad::joystickControl);
 }
 
 }  // namespace game

@@ -10,12 +10,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/vehicles/JoystickControl.h"
 
 namespace game {
 
 class PaymentPad : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PaymentPad>& type);
     /// Listens to building status changes.
     void Awake() override;
     /// A pad that has just appeared counts as a fresh change: the truck already standing there waits.

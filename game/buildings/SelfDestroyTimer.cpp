@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -13,6 +14,10 @@ void SelfDestroyTimer::Start() {
     rt->scheduler().Delay(this, std::max(0.0f, lifetime), [this] {
         if (engine::Runtime* now = engine::Runtime::Current()) now->Destroy(&gameObject());
     });
+}
+
+void SelfDestroyTimer::Reflect(engine::TypeBuilder<SelfDestroyTimer>& type) {
+    type.Field("lifetime", &SelfDestroyTimer::lifetime);
 }
 
 }  // namespace game

@@ -3,11 +3,14 @@
 // clean up after themselves.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class SelfDestroyTimer : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<SelfDestroyTimer>& type);
     /// Schedules the removal.
     void Start() override;
 

@@ -1,4 +1,5 @@
 #include "game/buildings/UpgradeTrigger.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -9,6 +10,10 @@ void UpgradeTrigger::Awake() {
 
 void UpgradeTrigger::Pay() {
     if (BuildingUpdateStatus* building = buildingUpdateStatus.Get()) building->BuyOnce();
+}
+
+void UpgradeTrigger::Reflect(engine::TypeBuilder<UpgradeTrigger>& type) {
+    type.Base<PaymentPad>().Field("buildingUpdateStatus", &UpgradeTrigger::buildingUpdateStatus);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // building's next level (the BuildingUpdateStatus among its parents). See PaymentPad for the timing.
 
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/buildings/PaymentPad.h"
 
@@ -10,6 +11,8 @@ namespace game {
 
 class UpgradeTrigger : public PaymentPad {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<UpgradeTrigger>& type);
     /// Finds the building among the parents when buildingUpdateStatus is unset.
     void Awake() override;
 

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "engine/core/ReflectFwd.h"
 #include "game/buildings/FillPad.h"
 
 namespace game {
 
 class VipShopTrigger : public FillPad {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<VipShopTrigger>& type);
     /* FIELDS */
     /// The shop item to offer.
     std::string iapKey;

@@ -1,5 +1,6 @@
 #include "game/buildings/WatchVideoTrigger.h"
 
+#include "engine/core/Reflect.h"
 #include "game/buildings/SpendEffects.h"
 #include "game/core/TansyUtils.h"
 #include "game/monetization/AdManager.h"
@@ -43,6 +44,10 @@ void WatchVideoTrigger::Complete() {
 
 void WatchVideoTrigger::AfterRedraw() {
     TansyUtils::SetActive(mNoVideoGo.Get(), !CanFill());
+}
+
+void WatchVideoTrigger::Reflect(engine::TypeBuilder<WatchVideoTrigger>& type) {
+    type.Base<FillPad>().Field("mNoVideoGo", &WatchVideoTrigger::mNoVideoGo);
 }
 
 }  // namespace game

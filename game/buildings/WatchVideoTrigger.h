@@ -5,6 +5,7 @@
 // message "Ad is loading,please try again later" at most once per 2 seconds.
 
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/buildings/FillPad.h"
 #include "game/buildings/IWatchAdToUnlock.h"
 
@@ -12,6 +13,8 @@ namespace game {
 
 class WatchVideoTrigger : public FillPad {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<WatchVideoTrigger>& type);
     /// Finds the owner among the parents.
     void Awake() override;
 

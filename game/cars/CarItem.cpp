@@ -1,6 +1,7 @@
 #include "game/cars/CarItem.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/TestCarMove.h"
 
@@ -35,6 +36,17 @@ void CarItem::GetOffTruck(CarPath* carPath, std::function<void()> finishCallback
         if (done) done();
         if (CarItem* car = self.Get()) car->IsMoving = false;
     });
+}
+
+void CarItem::Reflect(engine::TypeBuilder<CarItem>& type) {
+    type.Field("perfectPrice", &CarItem::perfectPrice)
+        .Field("carClass", &CarItem::carClass)
+        .Field("price", &CarItem::price)
+        .Field("carStatus", &CarItem::carStatus)
+        .Field("IsInTruck", &CarItem::IsInTruck)
+        .Field("IsWaitingForTransfer", &CarItem::IsWaitingForTransfer)
+        .Field("testCarMove", &CarItem::testCarMove)
+        .Field("IsMoving", &CarItem::IsMoving);
 }
 
 }  // namespace game

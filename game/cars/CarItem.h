@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/cars/CarStatus.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class TestCarMove;
 
 class CarItem : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CarItem>& type);
     static constexpr const char* TRUCK_TAG = "Truck";
     static constexpr const char* CAR_TAG = "Car";
     static constexpr const char* OBSTACLE_TAG = "Obstacle";

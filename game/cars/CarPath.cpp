@@ -1,4 +1,5 @@
 #include "game/cars/CarPath.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -56,6 +57,10 @@ engine::GameObject* CarPath::GetStartPoint() const {
 engine::Vec3 CarPath::GetEndPointPos() const {
     const std::vector<engine::GameObject*> points = Points();
     return points.empty() ? engine::Vec3(0, 0, 0) : points.back()->transform().LocalPosition();
+}
+
+void CarPath::Reflect(engine::TypeBuilder<CarPath>& type) {
+    type.Field("pathList", &CarPath::pathList);
 }
 
 }  // namespace game

@@ -8,11 +8,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class CarPath : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CarPath>& type);
     /// An empty list takes the children in order.
     void Awake() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/cars/CarPath.h"
 
@@ -78,6 +79,13 @@ void TestCarMove::Finish() {
     std::function<void()> done = std::move(mMoveEndCallback);
     mMoveEndCallback = nullptr;
     if (done) done();
+}
+
+void TestCarMove::Reflect(engine::TypeBuilder<TestCarMove>& type) {
+    type.Field("tempPath", &TestCarMove::tempPath)
+        .Field("MoveSpeed", &TestCarMove::MoveSpeed)
+        .Field("mIsMoving", &TestCarMove::mIsMoving)
+        .Field("NeedSetParent", &TestCarMove::NeedSetParent);
 }
 
 }  // namespace game

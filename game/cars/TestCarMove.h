@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class CarPath;
 
 class TestCarMove : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TestCarMove>& type);
     /// Seconds the car takes to turn towards the next point.
     static constexpr float TurnSeconds = 0.1f;
 

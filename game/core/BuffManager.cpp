@@ -1,4 +1,5 @@
 #include "game/core/BuffManager.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -30,6 +31,12 @@ void BuffManager::SetRacingBoostOn() {
 void BuffManager::SetRacingBoostOff() {
     IsRacingBoost = false;
     OnRacingBoostChange.Raise(false);
+}
+
+void BuffManager::Reflect(engine::TypeBuilder<BuffManager>& type) {
+    type.Field("IsWorkBoost", &BuffManager::IsWorkBoost)
+        .Field("IsRainBuff", &BuffManager::IsRainBuff)
+        .Field("IsRacingBoost", &BuffManager::IsRacingBoost);
 }
 
 }  // namespace game

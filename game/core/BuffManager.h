@@ -3,6 +3,7 @@
 // racing boost. The reward buttons switch them and own their durations; boosted components read the flags or
 // listen to the change events. Nothing is stored: every boost ends with the run.
 
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 #include "game/core/Singleton.h"
 
@@ -12,6 +13,8 @@ namespace game {
 /// switching a flag to the state it has raises the event again.
 class BuffManager : public Singleton<BuffManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<BuffManager>& type);
     /* WORKING BOOST: stations work and trucks drive 1.5 times as fast */
     void SetWorkBoost();
     void WorkingBoostEnd();

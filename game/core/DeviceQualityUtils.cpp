@@ -1,6 +1,7 @@
 #include "game/core/DeviceQualityUtils.h"
 
 #include "engine/app/QualitySettings.h"
+#include "engine/core/Reflect.h"
 #include "game/platform/QZApplication.h"
 
 namespace game {
@@ -33,5 +34,7 @@ void DeviceQualityUtils::Apply(QualityType type) {
     engine::QualitySettings::SetQualityLevel(q.qualityLevel);
     engine::QualitySettings::SetTargetFrameRate(q.targetFrameRate);
 }
+
+void DeviceQualityUtils::Reflect(engine::TypeBuilder<DeviceQualityUtils>&) {}
 
 }  // namespace game

@@ -3,11 +3,14 @@
 // frame-rate target.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class DeviceQualityUtils : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<DeviceQualityUtils>& type);
     enum class QualityType { Best = 0, Middle = 1, Low = 2 };
 
     /// What the device class sets in the engine.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
@@ -91,6 +92,10 @@ engine::Routine GameApplication::DelayStartGame() {
     co_await engine::NextFrame();
     engine::Log::Info("DelayStartGame Finish");
     engine::Log::Info("ConfigTestValue:" + GameData::GetConfigTestValue());
+}
+
+void GameApplication::Reflect(engine::TypeBuilder<GameApplication>& type) {
+    type.Base<QZApplicationImp>();
 }
 
 }  // namespace game

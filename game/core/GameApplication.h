@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Routine.h"
 #include "game/platform/QZApplicationImp.h"
 
@@ -13,6 +14,8 @@ namespace game {
 
 class GameApplication : public QZApplicationImp {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<GameApplication>& type);
     /// The scene entered after start-up ("" enters none).
     static inline std::string StartupScene = "GameScene";
     /// The first scene, the one that holds the application object.

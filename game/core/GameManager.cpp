@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "engine/input/Input.h"
@@ -268,6 +269,20 @@ void GameManager::OnIapStatusChanged(bool isBuyMoney, bool isBuyTruck, bool isBu
     } else if (isBuyRemoveAds && !IsRemoveAds()) {
         RemoveAds();
     }
+}
+
+void GameManager::Reflect(engine::TypeBuilder<GameManager>& type) {
+    type.Field("currentCoin", &GameManager::currentCoin)
+        .Field("currentDiamond", &GameManager::currentDiamond)
+        .Field("isNeedShowDiamond", &GameManager::isNeedShowDiamond)
+        .Field("currentStageLevel", &GameManager::currentStageLevel)
+        .Field("isRemoveAds", &GameManager::isRemoveAds)
+        .Field("playTime", &GameManager::playTime)
+        .Field("thisSessionTime", &GameManager::thisSessionTime)
+        .Field("playDay", &GameManager::playDay)
+        .Field("totalPlayCount", &GameManager::totalPlayCount)
+        .Field("lastPlayTime", &GameManager::lastPlayTime)
+        .Field("tempTime", &GameManager::tempTime);
 }
 
 }  // namespace game

@@ -8,15 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
-void RegisterGameDataTypes();
-
 class GameManager : public Singleton<GameManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<GameManager>& type);
     /// Counts this launch and its day, and hands a new player the 100-coin gift.
     void Awake() override;
     /// The reload and back keys; play time, one second at most per frame.
@@ -99,8 +100,6 @@ class GameManager : public Singleton<GameManager> {
     ED_Void_S OnBuyProductRequest;
 
   private:
-    friend void RegisterGameDataTypes();
-
     void InitPlayTime();
     void CountPlaySecond();
     // `balance` + `amount`, floored at 0 and clamped to the int range; logs what it had to repair.

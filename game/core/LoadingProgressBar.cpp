@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "game/platform/QZApplication.h"
@@ -27,6 +28,11 @@ void LoadingProgressBar::Update() {
 
 void LoadingProgressBar::Show() {
     if (engine::Image* fill = mFill.Get()) fill->fillAmount = progress_;
+}
+
+void LoadingProgressBar::Reflect(engine::TypeBuilder<LoadingProgressBar>& type) {
+    type.Field("mFill", &LoadingProgressBar::mFill)
+        .Field("expectedSeconds", &LoadingProgressBar::expectedSeconds);
 }
 
 }  // namespace game

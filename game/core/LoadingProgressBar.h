@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 class Image;
@@ -13,6 +14,8 @@ namespace game {
 
 class LoadingProgressBar : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<LoadingProgressBar>& type);
     /* LIFECYCLE */
     void Start() override;
     void Update() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -81,6 +82,10 @@ void LoadingScene::Finish() {
     ownsChange_ = false;
     g_overlay.Reset();
     Loading = false;
+}
+
+void LoadingScene::Reflect(engine::TypeBuilder<LoadingScene>& type) {
+    type.Abstract();
 }
 
 }  // namespace game

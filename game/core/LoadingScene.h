@@ -8,12 +8,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Routine.h"
 
 namespace game {
 
 class LoadingScene : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<LoadingScene>& type);
     /// True from GotoScene until the overlay has uncovered the screen and gone.
     static inline bool Loading = false;
     /// The scene being entered.

@@ -1,6 +1,7 @@
 #include "game/core/LoadingSceneFade.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/TweenFacade.h"
 #include "engine/ui/Image.h"
 #include "game/platform/QZUtils.h"
@@ -43,6 +44,10 @@ void LoadingSceneFade::FadeTo(float alpha, std::function<void()> callback) {
         .SetRealTime()
         .SetEase(engine::Ease::Linear)
         .OnComplete(std::move(callback));
+}
+
+void LoadingSceneFade::Reflect(engine::TypeBuilder<LoadingSceneFade>& type) {
+    type.Base<LoadingScene>().Field("image", &LoadingSceneFade::image);
 }
 
 }  // namespace game

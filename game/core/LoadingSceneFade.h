@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/LoadingScene.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ namespace game {
 
 class LoadingSceneFade : public LoadingScene {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<LoadingSceneFade>& type);
     /// Seconds of each fade.
     static constexpr float FadeSeconds = 0.3f;
     /// The name of the overlay's image object.

@@ -1,5 +1,6 @@
 #include "game/core/ManagerBootstrap.h"
 
+#include "engine/core/Reflect.h"
 #include "game/core/BuffManager.h"
 #include "game/core/GameManager.h"
 #include "game/monetization/AdManager.h"
@@ -13,5 +14,7 @@ void ManagerBootstrap::Awake() {
     AdManager::Instance();
     IapManager::Instance();
 }
+
+void ManagerBootstrap::Reflect(engine::TypeBuilder<ManagerBootstrap>&) {}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 
@@ -131,5 +132,7 @@ void PoolManager::Sweep() {
         sweepTask_ = 0;
     }
 }
+
+void PoolManager::Reflect(engine::TypeBuilder<PoolManager>&) {}
 
 }  // namespace game

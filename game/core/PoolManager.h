@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Scheduler.h"
 #include "game/core/Singleton.h"
 
@@ -17,6 +18,8 @@ namespace game {
 
 class PoolManager : public Singleton<PoolManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PoolManager>& type);
     /// A delayed recycle waiting for its time.
     struct AwaitRecycle {
         /// Seconds to wait.

@@ -1,6 +1,7 @@
 #include "game/currency/CollectDiamond.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,6 +34,12 @@ void CollectDiamond::Collect() {
     PlayPickupCollect(*this, mRigidbody.Get(), mCollider.Get());
     if (GameManager* gm = GameManager::Instance()) gm->AddDiamondDelaySmooth(diamond, PickupCollectSeconds);
     OnHit.Raise(diamond);
+}
+
+void CollectDiamond::Reflect(engine::TypeBuilder<CollectDiamond>& type) {
+    type.Field("diamond", &CollectDiamond::diamond)
+        .Field("mRigidbody", &CollectDiamond::mRigidbody)
+        .Field("mCollider", &CollectDiamond::mCollider);
 }
 
 }  // namespace game

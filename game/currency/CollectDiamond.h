@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ namespace game {
 
 class CollectDiamond : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CollectDiamond>& type);
     /// Finds the body and collider on this object when the template leaves them unset.
     void Awake() override;
     /// Drag 1 (no push: diamonds are stacked, not thrown).

@@ -1,5 +1,6 @@
 #include "game/currency/CollectMoney.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenFacade.h"
@@ -64,6 +65,12 @@ void CollectMoney::Collect() {
     } else if (engine::Runtime* rt = engine::Runtime::Current()) {
         rt->Destroy(go);
     }
+}
+
+void CollectMoney::Reflect(engine::TypeBuilder<CollectMoney>& type) {
+    type.Field("money", &CollectMoney::money)
+        .Field("saveScale", &CollectMoney::saveScale)
+        .Field("isHitted", &CollectMoney::isHitted);
 }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 
 namespace game {
 
 class CollectMoney : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CollectMoney>& type);
     /// Remembers the template scale.
     void Awake() override;
     /// Ready for the next run: not hit, at the template scale, no animation left from the last use.

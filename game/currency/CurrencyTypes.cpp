@@ -127,49 +127,4 @@ void PlayPickupCollect(engine::Component& owner, engine::Rigidbody* body, engine
     }
 }
 
-void RegisterCurrencyTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Get();
-    // InitStorage inherits the storage fields: the base must be known first.
-    if (r.Find(typeid(StorageBase)) == nullptr) RegisterStorageBaseType();
-    r.Register<Money>("Money")
-        .Field("money", &Money::money)
-        .Field("force", &Money::force)
-        .Field("mRigidbody", &Money::mRigidbody)
-        .Field("mCollider", &Money::mCollider);
-    r.Register<CollectMoney>("CollectMoney")
-        .Field("money", &CollectMoney::money)
-        .Field("saveScale", &CollectMoney::saveScale)
-        .Field("isHitted", &CollectMoney::isHitted);
-    r.Register<CollectDiamond>("CollectDiamond")
-        .Field("diamond", &CollectDiamond::diamond)
-        .Field("mRigidbody", &CollectDiamond::mRigidbody)
-        .Field("mCollider", &CollectDiamond::mCollider);
-    r.Register<UsedMoney>("UsedMoney");
-    r.Register<UsedDiamond>("UsedDiamond");
-    r.Register<TestMoneySpawn>("TestMoneySpawn").Field("money", &TestMoneySpawn::money);
-    r.Register<GoldUI>("GoldUI")
-        .Field("mRootRectT", &GoldUI::mRootRectT)
-        .Field("mCoinNumText", &GoldUI::mCoinNumText)
-        .Field("mIconTrans", &GoldUI::mIconTrans)
-        .Field("mDiamondRootGo", &GoldUI::mDiamondRootGo)
-        .Field("mDiamondNumText", &GoldUI::mDiamondNumText)
-        .Field("mDiamondIconTrans", &GoldUI::mDiamondIconTrans)
-        .Field("mAddCoinButton", &GoldUI::mAddCoinButton)
-        .Field("curTextNum", &GoldUI::curTextNum)
-        .Field("curDiamondNum", &GoldUI::curDiamondNum)
-        .Field("isDiamondShow", &GoldUI::isDiamondShow)
-        .Field("clickTime", &GoldUI::clickTime)
-        .Field("lastClickTime", &GoldUI::lastClickTime);
-    r.Register<SuccessGold>("SuccessGold").Field("particle", &SuccessGold::particle);
-    r.Register<InitStorage>("InitStorage")
-        .Base<StorageBase>()
-        .Field("totalMoney", &InitStorage::totalMoney)
-        .Field("leftMoney", &InitStorage::leftMoney)
-        .Field("moneyListGo", &InitStorage::moneyListGo)
-        .Field("moneyList", &InitStorage::moneyList);
-    r.Register<FloatingTextPlayer>("FloatingTextPlayer")
-        .Field("styles", &FloatingTextPlayer::styles)
-        .Field("maxTexts", &FloatingTextPlayer::maxTexts);
-}
-
 }  // namespace game

@@ -72,7 +72,4 @@ inline constexpr float PickupCollectSeconds = 0.3f;
 /// midpoint raised by 5 units (easing in), and returns it to the object pool on arrival.
 void FlyIntoPool(engine::GameObject& go, const engine::Vec3& start, const engine::Vec3& end, float delay);
 
-/// Registers the currency components (and the floating-text player) with their fields.
-void RegisterCurrencyTypes();
-
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/currency/GoldUI.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"
 #include "engine/ui/Button.h"
@@ -110,6 +111,21 @@ void GoldUI::TestAddCoin() {
         gm->AddDiamond(TopUpDiamonds, true);
     }
     GameData::ReportAnalyticsCustom("DebugAddCoin", {{"num", int64_t{TopUpCoins}}});
+}
+
+void GoldUI::Reflect(engine::TypeBuilder<GoldUI>& type) {
+    type.Field("mRootRectT", &GoldUI::mRootRectT)
+        .Field("mCoinNumText", &GoldUI::mCoinNumText)
+        .Field("mIconTrans", &GoldUI::mIconTrans)
+        .Field("mDiamondRootGo", &GoldUI::mDiamondRootGo)
+        .Field("mDiamondNumText", &GoldUI::mDiamondNumText)
+        .Field("mDiamondIconTrans", &GoldUI::mDiamondIconTrans)
+        .Field("mAddCoinButton", &GoldUI::mAddCoinButton)
+        .Field("curTextNum", &GoldUI::curTextNum)
+        .Field("curDiamondNum", &GoldUI::curDiamondNum)
+        .Field("isDiamondShow", &GoldUI::isDiamondShow)
+        .Field("clickTime", &GoldUI::clickTime)
+        .Field("lastClickTime", &GoldUI::lastClickTime);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ namespace game {
 
 class GoldUI : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<GoldUI>& type);
     /// Follows the economy manager's coin, not-enough and diamond events; shows the diamond box only when
     /// diamonds are to be shown; listens to taps on mAddCoinButton.
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/currency/Money.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -54,6 +55,13 @@ void Money::Collect() {
     PlayPickupCollect(*this, mRigidbody.Get(), mCollider.Get());
     if (GameManager* gm = GameManager::Instance()) gm->AddCoinDelaySmooth(money, PickupCollectSeconds);
     OnHit.Raise(money);
+}
+
+void Money::Reflect(engine::TypeBuilder<Money>& type) {
+    type.Field("money", &Money::money)
+        .Field("force", &Money::force)
+        .Field("mRigidbody", &Money::mRigidbody)
+        .Field("mCollider", &Money::mCollider);
 }
 
 }  // namespace game

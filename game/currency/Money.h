@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ namespace game {
 
 class Money : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<Money>& type);
     /// Finds the body and collider on this object when the template leaves them unset.
     void Awake() override;
     /// Drag 1 and the push of `force` as an impulse.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/LoadingScene.h"
@@ -42,6 +43,10 @@ void SuccessGold::Update() {
     engine::Runtime* rt = engine::Runtime::Current();
     const engine::Scene* scene = rt != nullptr ? rt->ActiveScene() : nullptr;
     if (scene != nullptr) LoadingScene::GotoScene(scene->Name(), "LoadingScene");
+}
+
+void SuccessGold::Reflect(engine::TypeBuilder<SuccessGold>& type) {
+    type.Field("particle", &SuccessGold::particle);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 class ParticleSystem;
@@ -13,6 +14,8 @@ namespace game {
 
 class SuccessGold : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<SuccessGold>& type);
     /// Finds the particle system on this object when unset.
     void Awake() override;
     /// Watches for the end of a burst that was played.

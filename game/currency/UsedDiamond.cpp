@@ -1,5 +1,6 @@
 #include "game/currency/UsedDiamond.h"
 
+#include "engine/core/Reflect.h"
 #include "game/currency/CurrencyTypes.h"
 
 namespace game {
@@ -7,5 +8,7 @@ namespace game {
 void UsedDiamond::Fly(const engine::Vec3& start, const engine::Vec3& end) {
     FlyIntoPool(gameObject(), start, end, 0);
 }
+
+void UsedDiamond::Reflect(engine::TypeBuilder<UsedDiamond>&) {}
 
 }  // namespace game

@@ -4,11 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class UsedMoney : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<UsedMoney>& type);
     /// Places the note at `start` and flies it to `end` after `delay` seconds (see FlyIntoPool).
     void Fly(const engine::Vec3& start, const engine::Vec3& end, float delay);
 };

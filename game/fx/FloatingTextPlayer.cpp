@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TweenFacade.h"
 
@@ -43,6 +44,14 @@ bool FieldTraits<game::FloatingTextStyle>::FromText(std::string_view text, game:
     auto j = FieldJson::parse(text, nullptr, false);
     if (j.is_discarded()) return false;
     return FromJson(j, s, nullptr);
+}
+
+std::string FieldTraits<game::FloatingTextStyle>::ToText(const game::FloatingTextStyle& v) {
+    return ToJson(v).dump();
+}
+
+const FieldOps& FieldOpsFor<game::FloatingTextStyle>::Get() {
+    return detail::TraitsOps<game::FloatingTextStyle>::ops;
 }
 
 }  // namespace engine
@@ -134,6 +143,10 @@ void FloatingTextPlayer::Play(const std::string& text, const engine::Vec3& world
         .OnComplete([ref] {
             if (ref) ref->gameObject().SetActive(false);
         });
+}
+
+void FloatingTextPlayer::Reflect(engine::TypeBuilder<FloatingTextPlayer>& type) {
+    type.Field("styles", &FloatingTextPlayer::styles).Field("maxTexts", &FloatingTextPlayer::maxTexts);
 }
 
 }  // namespace game

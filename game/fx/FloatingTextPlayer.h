@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -42,8 +42,12 @@ struct FieldTraits<game::FloatingTextStyle> {
     static constexpr FieldKind kind = FieldKind::Other;
     static FieldJson ToJson(const game::FloatingTextStyle& s);
     static bool FromJson(const FieldJson& j, game::FloatingTextStyle& s, const RefResolver*);
-    static std::string ToText(const game::FloatingTextStyle& s) { return ToJson(s).dump(); }
+    static std::string ToText(const game::FloatingTextStyle& s);
     static bool FromText(std::string_view text, game::FloatingTextStyle& s);
+};
+template <>
+struct FieldOpsFor<game::FloatingTextStyle> {
+    static const FieldOps& Get();
 };
 }  // namespace engine
 
@@ -51,6 +55,8 @@ namespace game {
 
 class FloatingTextPlayer : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<FloatingTextPlayer>& type);
     /* PLAYING */
     /// Shows `text` at `worldPosition` in the style of `channel` (an unknown channel uses the first style,
     /// and is logged once). When maxTexts are showing, the oldest makes way.

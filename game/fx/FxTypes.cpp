@@ -7,12 +7,6 @@
 
 namespace game {
 
-void RegisterFxTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Get();
-    r.Register<Sound2D>("Sound2D");
-    r.Register<Sound3D>("Sound3D");
-}
-
 engine::AudioSource* FindEffectSource(const EffectSourceMap& sources, int32_t id) {
     auto it = sources.find(id);
     return it == sources.end() ? nullptr : it->second.Get();

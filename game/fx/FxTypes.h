@@ -13,9 +13,6 @@ class AudioSource;
 
 namespace game {
 
-/// Registers Sound2D and Sound3D with the type registry.
-void RegisterFxTypes();
-
 /// Effect sources by the id a player handed out.
 using EffectSourceMap = std::map<int32_t, engine::Ref<engine::AudioSource>>;
 

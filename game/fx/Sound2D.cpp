@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 
@@ -184,5 +185,7 @@ engine::AudioSource* Sound2D::GetBackground() {
 void Sound2D::StopBackground() {
     if (engine::AudioSource* source = sAudioBackgroundSource.Get()) source->Stop();
 }
+
+void Sound2D::Reflect(engine::TypeBuilder<Sound2D>&) {}
 
 }  // namespace game

@@ -13,12 +13,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/fx/FxTypes.h"
 
 namespace game {
 
 class Sound2D : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<Sound2D>& type);
     /* LIFECYCLE */
     /// Becomes the object the sources are made on.
     void Awake() override;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/fx/Sound2D.h"
 
@@ -106,5 +107,7 @@ void Sound3D::StopAllEffect() {
     for (int32_t id : ids)
         Remove(id);
 }
+
+void Sound3D::Reflect(engine::TypeBuilder<Sound3D>&) {}
 
 }  // namespace game

@@ -13,12 +13,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/fx/FxTypes.h"
 
 namespace game {
 
 class Sound3D : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<Sound3D>& type);
     /* LIFECYCLE */
     void Awake() override;
     /// Removes the effects that have ended, with their objects.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
 #include "game/core/PrefKeys.h"
@@ -63,6 +64,14 @@ void InitStorage::CountLeft() {
     SetCurrentCount(left);
     EmptyCount = MaxCapacity - left;
     OnStorageCountChange.Raise();
+}
+
+void InitStorage::Reflect(engine::TypeBuilder<InitStorage>& type) {
+    type.Base<StorageBase>()
+        .Field("totalMoney", &InitStorage::totalMoney)
+        .Field("leftMoney", &InitStorage::leftMoney)
+        .Field("moneyListGo", &InitStorage::moneyListGo)
+        .Field("moneyList", &InitStorage::moneyList);
 }
 
 }  // namespace game

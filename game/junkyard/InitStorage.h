@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/junkyard/StorageBase.h"
 
 namespace game {
@@ -15,6 +16,8 @@ class Money;
 
 class InitStorage : public StorageBase {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<InitStorage>& type);
     /// Lays the pile out, or hides it when nothing is left.
     void Start() override;
 

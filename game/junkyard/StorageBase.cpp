@@ -1,6 +1,6 @@
 #include "game/junkyard/StorageBase.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -14,10 +14,8 @@ void StorageBase::Awake() {
     Init();
 }
 
-void RegisterStorageBaseType() {
-    engine::TypeRegistry::Get()
-        .Register<StorageBase>("StorageBase")
-        .Field("MaxCapacity", &StorageBase::MaxCapacity)
+void StorageBase::Reflect(engine::TypeBuilder<StorageBase>& type) {
+    type.Field("MaxCapacity", &StorageBase::MaxCapacity)
         .Field("CurrentCount", &StorageBase::CurrentCount)
         .Field("EmptyCount", &StorageBase::EmptyCount)
         .Field("tempMovingCount", &StorageBase::tempMovingCount)

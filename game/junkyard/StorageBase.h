@@ -4,12 +4,15 @@
 // trucks, lots and warnings read, and announces every change of them.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 
 namespace game {
 
 class StorageBase : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<StorageBase>& type);
     /// Runs InitReal once (also from Awake); storages load their records there.
     void Init();
     void Awake() override;
@@ -38,8 +41,5 @@ class StorageBase : public engine::Component {
     virtual void LoadData() {}
     virtual void SaveData() {}
 };
-
-/// Registers StorageBase (its fields are inherited by every storage type).
-void RegisterStorageBaseType();
 
 }  // namespace game

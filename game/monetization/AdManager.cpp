@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
@@ -137,6 +138,11 @@ int AdManager::GetCurrentRewardAdCount() {
 
 NetworkReachability AdManager::GetInternetReachability() {
     return NetworkReachability::LocalNetwork;
+}
+
+void AdManager::Reflect(engine::TypeBuilder<AdManager>& type) {
+    type.Field("InterAdTestValue", &AdManager::InterAdTestValue)
+        .Field("rewardAdCount", &AdManager::rewardAdCount);
 }
 
 }  // namespace game

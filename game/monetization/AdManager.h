@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/Singleton.h"
 #include "game/monetization/MonetizationTypes.h"
 #include "game/platform/PlatformTypes.h"
@@ -21,6 +22,8 @@ namespace game {
 
 class AdManager : public Singleton<AdManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<AdManager>& type);
     /// Reads the remote test value into InterAdTestValue and logs it ("InterAdTestValue:1").
     void Start() override;
 
@@ -69,8 +72,6 @@ class AdManager : public Singleton<AdManager> {
     int InterAdTestValue = 0;
 
   private:
-    friend void RegisterMonetizationTypes();
-
     // The advert for `adKey` ended; `finished` when it was watched to the end.
     void OnIncentivizedAdEnded(const std::string& adKey, bool finished,
                                const std::function<void(bool)>& completed,

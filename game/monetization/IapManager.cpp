@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
@@ -206,6 +207,18 @@ void IapManager::OnPurchaseEnded(const std::string& requested, bool purchased, c
     SetPurchased(bought);
     SetStatus();
     GameData::ReportAnalyticsCustom("IAP", GameData::WithTimeAndDay({{"productId", bought}}));
+}
+
+void IapManager::Reflect(engine::TypeBuilder<IapManager>& type) {
+    type.Field("isInit", &IapManager::isInit)
+        .Field("purchasedList", &IapManager::purchasedList)
+        .Field("IsRemoveAds", &IapManager::isRemoveAds)
+        .Field("IsUnlockAll", &IapManager::isUnlockAll)
+        .Field("IsBuyMoney", &IapManager::isBuyMoney)
+        .Field("IsBuyTruck", &IapManager::isBuyTruck)
+        .Field("IsBuyParking", &IapManager::isBuyParking)
+        .Field("IsBuyDamageCar", &IapManager::isBuyDamageCar)
+        .Field("IsBuyForkLift", &IapManager::isBuyForkLift);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ReflectFwd.h"
 #include "game/config/ShopTemplate.h"
 #include "game/core/EventDelegates.h"
 #include "game/core/Singleton.h"
@@ -26,6 +27,8 @@ namespace game {
 
 class IapManager : public Singleton<IapManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<IapManager>& type);
     /// Runs InitIap().
     void Awake() override;
 
@@ -63,8 +66,6 @@ class IapManager : public Singleton<IapManager> {
     ED_Void OnIapStatusChanged;
 
   private:
-    friend void RegisterMonetizationTypes();
-
     // Reads "QZ_Purchased" on first use.
     void LoadPurchasedList();
     // The store's answer to BuyProduct(requested): `productId` is what it reports as bought.

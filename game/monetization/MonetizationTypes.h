@@ -16,7 +16,4 @@ enum class NetworkReachability {
 /// The report's name of `reachability`: "None", "MobileData" or "LocalNetwork".
 const char* NetworkReachabilityName(NetworkReachability reachability);
 
-/// Registers AdManager, IapManager and SmallShopPanel with the type registry.
-void RegisterMonetizationTypes();
-
 }  // namespace game

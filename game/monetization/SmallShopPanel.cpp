@@ -1,6 +1,7 @@
 #include "game/monetization/SmallShopPanel.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "game/core/GameData.h"
 #include "game/monetization/IapManager.h"
 
@@ -19,5 +20,7 @@ void SmallShopPanel::ShowShop(const std::string& iapKey) {
     GameData::ReportAnalyticsCustom("smallShopShow", GameData::WithTimeAndDay({{"iapkey", iapKey}}));
     iap->BuyProduct(iapKey);
 }
+
+void SmallShopPanel::Reflect(engine::TypeBuilder<SmallShopPanel>&) {}
 
 }  // namespace game

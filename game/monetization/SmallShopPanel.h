@@ -7,11 +7,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class SmallShopPanel : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<SmallShopPanel>& type);
     /// Offers the pack `iapKey` (through the platform's purchase dialog) and reports "smallShopShow" with
     /// "iapkey", "time" and "day"; nothing for a pack that is not available.
     static void ShowShop(const std::string& iapKey);

@@ -24,31 +24,4 @@ AnalyticsParameters AnalyticsParametersAsText(const AnalyticsParameters& params)
     return text;
 }
 
-void RegisterPlatformTypes() {
-    engine::TypeRegistry& r = engine::TypeRegistry::Get();
-    r.Register<QZApplication>("QZApplication")
-        .Abstract()
-        .Field("HasGettedADRewards", &QZApplication::HasGettedADRewards)
-        .Field("CanIapByRemote", &QZApplication::CanIapByRemote)
-        .Field("CanAdsByRemote", &QZApplication::CanAdsByRemote)
-        .Field("CanShowBannerRemote", &QZApplication::CanShowBannerRemote)
-        .Field("LastIapProductIdentifier", &QZApplication::LastIapProductIdentifier)
-        .Field("isInitFinish", &QZApplication::isInitFinish)
-        .Field("IsRewardedVideoAvailable", &QZApplication::IsRewardedVideoAvailable)
-        .Field("saveTimeScale", &QZApplication::saveTimeScale);
-    r.Register<QZApplicationPublisherAndroidImp>("QZApplicationPublisherAndroidImp").Base<QZApplication>();
-    r.Register<QZApplicationImp>("QZApplicationImp").Base<QZApplicationPublisherAndroidImp>();
-    r.Register<PublisherSdkManager>("PublisherSdkManager");
-    r.Register<DesktopHost>("DesktopHost");
-    r.Register<DesktopAdOverlay>("DesktopAdOverlay")
-        .Field("tag", &DesktopAdOverlay::tag)
-        .Field("rewardedAdvert", &DesktopAdOverlay::rewardedAdvert)
-        .Field("secondsLeft", &DesktopAdOverlay::secondsLeft)
-        .Field("watched", &DesktopAdOverlay::watched);
-    r.Register<DesktopPurchaseDialog>("DesktopPurchaseDialog")
-        .Field("productId", &DesktopPurchaseDialog::productId)
-        .Field("price", &DesktopPurchaseDialog::price)
-        .Field("title", &DesktopPurchaseDialog::title);
-}
-
 }  // namespace game

@@ -21,8 +21,4 @@ std::string AnalyticsValueText(const AnalyticsValue& value);
 /// The same parameters with every value turned into text.
 AnalyticsParameters AnalyticsParametersAsText(const AnalyticsParameters& params);
 
-/// Registers the platform bridge's component types (the application facade, the managers, the desktop
-/// stand-ins' overlays) with the type registry.
-void RegisterPlatformTypes();
-
 }  // namespace game

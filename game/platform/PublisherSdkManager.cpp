@@ -1,6 +1,7 @@
 #include "game/platform/PublisherSdkManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/platform/AdService.h"
 #include "game/platform/PlatformServices.h"
@@ -66,5 +67,7 @@ void PublisherSdkManager::OnRewardedAvailability(bool available) {
     engine::Log::Info(available ? "RewardedVideoAdAvailableEvent" : "RewardedVideoAdUnavailableEvent");
     if (QZApplication* app = QZApplication::Current()) app->IsRewardedVideoAvailable = available;
 }
+
+void PublisherSdkManager::Reflect(engine::TypeBuilder<PublisherSdkManager>&) {}
 
 }  // namespace game

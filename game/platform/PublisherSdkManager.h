@@ -6,12 +6,15 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 class PublisherSdkManager : public Singleton<PublisherSdkManager> {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PublisherSdkManager>& type);
     /* LIFECYCLE */
     /// Registers with the publisher SDK and the ad-mediation service.
     void Awake() override;

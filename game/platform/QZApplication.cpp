@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "game/core/DateUtils.h"
@@ -592,5 +593,17 @@ bool QZApplication::IsNeedShowAntiAddiction() {
     return false;
 }
 void QZApplication::ShowAntiAddction() {}
+
+void QZApplication::Reflect(engine::TypeBuilder<QZApplication>& type) {
+    type.Abstract()
+        .Field("HasGettedADRewards", &QZApplication::HasGettedADRewards)
+        .Field("CanIapByRemote", &QZApplication::CanIapByRemote)
+        .Field("CanAdsByRemote", &QZApplication::CanAdsByRemote)
+        .Field("CanShowBannerRemote", &QZApplication::CanShowBannerRemote)
+        .Field("LastIapProductIdentifier", &QZApplication::LastIapProductIdentifier)
+        .Field("isInitFinish", &QZApplication::isInitFinish)
+        .Field("IsRewardedVideoAvailable", &QZApplication::IsRewardedVideoAvailable)
+        .Field("saveTimeScale", &QZApplication::saveTimeScale);
+}
 
 }  // namespace game

@@ -16,12 +16,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/platform/PlatformTypes.h"
 
 namespace game {
 
 class QZApplication : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<QZApplication>& type);
     /* [TYPES] */
     /// One product of the store's product list.
     struct IapProduct {

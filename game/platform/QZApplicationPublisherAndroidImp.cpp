@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "game/platform/AdService.h"
@@ -383,6 +384,10 @@ bool QZApplicationPublisherAndroidImp::IsNeedShowPrivacy() {
 
 void QZApplicationPublisherAndroidImp::ShowPrivacy(PrivacyType /*privacyType*/) {
     PlatformServices::Publisher().ShowPrivacyPage();
+}
+
+void QZApplicationPublisherAndroidImp::Reflect(engine::TypeBuilder<QZApplicationPublisherAndroidImp>& type) {
+    type.Base<QZApplication>();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/core/Scheduler.h"
 #include "game/platform/QZApplication.h"
 
@@ -17,6 +18,8 @@ class UBridge;
 
 class QZApplicationPublisherAndroidImp : public QZApplication {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<QZApplicationPublisherAndroidImp>& type);
     /// Seconds after creation at which the platform counts as ready even if the SDK never said so.
     static constexpr float InitTimeoutSeconds = 10;
     /// Seconds a rewarded advert's result may come after the advert has closed (the short forms' wait).

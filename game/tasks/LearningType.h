@@ -17,7 +17,4 @@ enum class LearningType {
     Finish = 10,
 };
 
-/// Registers the enum's names with the type registry.
-void RegisterLearningTypeEnum();
-
 }  // namespace game

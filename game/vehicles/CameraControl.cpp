@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"
@@ -194,6 +195,20 @@ bool CameraControl::IsRacingCamera() const {
 bool CameraControl::IsInJunkArea() const {
     if (!IsPlayerCamera()) return false;
     return mPlayerCamera->transform().Position().x < JunkAreaMaxX;
+}
+
+void CameraControl::Reflect(engine::TypeBuilder<CameraControl>& type) {
+    type.Field("mPlayerCameraGo", &CameraControl::mPlayerCameraGo)
+        .Field("mBuildCameraGo", &CameraControl::mBuildCameraGo)
+        .Field("mBuild2CameraGo", &CameraControl::mBuild2CameraGo)
+        .Field("mRunCameraGo", &CameraControl::mRunCameraGo)
+        .Field("mRacingCameraGo", &CameraControl::mRacingCameraGo)
+        .Field("mFoucsCameraGo", &CameraControl::mFoucsCameraGo)
+        .Field("mVolume", &CameraControl::mVolume)
+        .Field("mainCamera", &CameraControl::mainCamera)
+        .Field("isInit", &CameraControl::isInit)
+        .Field("isBuildCamera", &CameraControl::isBuildCamera)
+        .Field("index", &CameraControl::index);
 }
 
 }  // namespace game

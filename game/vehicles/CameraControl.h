@@ -12,12 +12,15 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/render/Camera.h"
 
 namespace game {
 
 class CameraControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CameraControl>& type);
     /// The priority of the camera that should be live, and of all the others.
     static constexpr int ShowPriority = 100;
     static constexpr int HidePriority = -100;

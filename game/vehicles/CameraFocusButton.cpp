@@ -1,6 +1,7 @@
 #include "game/vehicles/CameraFocusButton.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "game/vehicles/CameraControl.h"
 
 namespace game {
@@ -27,6 +28,13 @@ void CameraFocusButton::Clicked() {
         return;
     }
     control->ShowFoucsCamera(target.Get(), seconds);
+}
+
+void CameraFocusButton::Reflect(engine::TypeBuilder<CameraFocusButton>& type) {
+    type.Field("button", &CameraFocusButton::button)
+        .Field("target", &CameraFocusButton::target)
+        .Field("seconds", &CameraFocusButton::seconds)
+        .Field("clicks", &CameraFocusButton::clicks);
 }
 
 }  // namespace game

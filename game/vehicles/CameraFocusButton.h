@@ -5,12 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/Button.h"
 
 namespace game {
 
 class CameraFocusButton : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CameraFocusButton>& type);
     void OnEnable() override;
     void OnDisable() override;
 

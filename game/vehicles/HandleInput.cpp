@@ -1,5 +1,6 @@
 #include "game/vehicles/HandleInput.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
 
 namespace game {
@@ -41,6 +42,12 @@ void HandleInput::Update() {
 
 engine::Vec2 HandleInput::GetMoveInput() const {
     return (IsCanTouch && IsTouching) ? MoveOffset : engine::Vec2(0, 0);
+}
+
+void HandleInput::Reflect(engine::TypeBuilder<HandleInput>& type) {
+    type.Field("IsCanTouch", &HandleInput::IsCanTouch)
+        .Field("IsTouching", &HandleInput::IsTouching)
+        .Field("MoveOffset", &HandleInput::MoveOffset);
 }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 #include "game/core/EventDelegates.h"
 
 namespace game {
 
 class HandleInput : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<HandleInput>& type);
     void Start() override;
     void Update() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -185,6 +186,24 @@ void JoystickControl::SetImagesAlpha(float alpha) {
     for (engine::Image* img : {joystickBgImage.Get(), joystickImage.Get()}) {
         if (img != nullptr) img->color = engine::Color(1, 1, 1, alpha);
     }
+}
+
+void JoystickControl::Reflect(engine::TypeBuilder<JoystickControl>& type) {
+    type.Field("theCanvas", &JoystickControl::theCanvas)
+        .Field("rectTrans", &JoystickControl::rectTrans)
+        .Field("joystickBgRectTrans", &JoystickControl::joystickBgRectTrans)
+        .Field("joystickRectTrans", &JoystickControl::joystickRectTrans)
+        .Field("joystickBgImage", &JoystickControl::joystickBgImage)
+        .Field("joystickImage", &JoystickControl::joystickImage)
+        .Field("initPos", &JoystickControl::initPos)
+        .Field("startPos", &JoystickControl::startPos)
+        .Field("MovementRange", &JoystickControl::MovementRange)
+        .Field("IsStickBgMove", &JoystickControl::IsStickBgMove)
+        .Field("CanTouch", &JoystickControl::CanTouch)
+        .Field("IsTouching", &JoystickControl::IsTouching)
+        .Field("IsCancel", &JoystickControl::IsCancel)
+        .Field("mDirection", &JoystickControl::mDirection)
+        .Field("mValue", &JoystickControl::mValue);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IPointerHandler.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,8 @@ namespace game {
 
 class JoystickControl : public engine::Component, public engine::IPointerHandler {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<JoystickControl>& type);
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;

@@ -1,4 +1,5 @@
 #include "game/vehicles/LockRotate.h"
+#include "engine/core/Reflect.h"
 
 namespace game {
 
@@ -14,5 +15,7 @@ void LockRotate::LateUpdate() {
     // Again after tweens and animators, which run between Update and LateUpdate and may turn the parent.
     transform().SetRotation(rotation_);
 }
+
+void LockRotate::Reflect(engine::TypeBuilder<LockRotate>&) {}
 
 }  // namespace game

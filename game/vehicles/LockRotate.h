@@ -4,11 +4,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class LockRotate : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<LockRotate>& type);
     void Awake() override;
     void Update() override;
     void LateUpdate() override;

@@ -5,11 +5,14 @@
 #include "engine/app/DemoComponents.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class MoveAndRotate : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<MoveAndRotate>& type);
     void Update() override;
 
     /* FIELDS */

@@ -1,6 +1,7 @@
 #include "game/vehicles/PlayerAnimatorControl.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/vehicles/PlayerMotion.h"
 
@@ -47,6 +48,11 @@ bool PlayerAnimatorControl::HandleMessage(std::string_view name, std::string_vie
         return true;
     }
     return false;
+}
+
+void PlayerAnimatorControl::Reflect(engine::TypeBuilder<PlayerAnimatorControl>& type) {
+    type.Field("animator", &PlayerAnimatorControl::animator)
+        .Field("playerMotion", &PlayerAnimatorControl::playerMotion);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ class PlayerMotion;
 
 class PlayerAnimatorControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PlayerAnimatorControl>& type);
     /// Name of the walking body's scene object.
     static constexpr const char* PlayerObjectName = "Player";
 

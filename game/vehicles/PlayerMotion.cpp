@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -85,6 +86,23 @@ void PlayerMotion::UpdateAnimator(const Vec3& move) {
     animator->SetFloat("MoveSpeed", std::max(BaseMoveSpeed * m_ForwardAmount, 3.0f));
     animator->SetBool("OnGround", m_IsGrounded);
     animator->SetSpeed(m_IsGrounded && glm::length(move) > 0 ? m_AnimSpeedMultiplier : 1.0f);
+}
+
+void PlayerMotion::Reflect(engine::TypeBuilder<PlayerMotion>& type) {
+    type.Field("m_MovingTurnSpeed", &PlayerMotion::m_MovingTurnSpeed)
+        .Field("m_StationaryTurnSpeed", &PlayerMotion::m_StationaryTurnSpeed)
+        .Field("m_AnimSpeedMultiplier", &PlayerMotion::m_AnimSpeedMultiplier)
+        .Field("m_GroundCheckDistance", &PlayerMotion::m_GroundCheckDistance)
+        .Field("BaseMoveSpeed", &PlayerMotion::BaseMoveSpeed)
+        .Field("maxTurnSpeed", &PlayerMotion::maxTurnSpeed)
+        .Field("m_Rigidbody", &PlayerMotion::m_Rigidbody)
+        .Field("m_Capsule", &PlayerMotion::m_Capsule)
+        .Field("m_Animator", &PlayerMotion::m_Animator)
+        .Field("m_IsGrounded", &PlayerMotion::m_IsGrounded)
+        .Field("m_GroundNormal", &PlayerMotion::m_GroundNormal)
+        .Field("m_TurnAmount", &PlayerMotion::m_TurnAmount)
+        .Field("m_ForwardAmount", &PlayerMotion::m_ForwardAmount)
+        .Field("joystickControl", &PlayerMotion::joystickControl);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -18,6 +19,8 @@ class JoystickControl;
 
 class PlayerMotion : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PlayerMotion>& type);
     /// Below this turn (radians) the body turns at a tenth of its rate, settling softly when nearly aligned.
     static constexpr float SettleTurn = 0.05f;
     /// Share of the turn rate used below SettleTurn.

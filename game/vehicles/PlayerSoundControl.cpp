@@ -1,6 +1,7 @@
 #include "game/vehicles/PlayerSoundControl.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Reflect.h"
 #include "game/fx/SampleSound2D.h"
 #include "game/platform/QZApplication.h"
 
@@ -10,5 +11,7 @@ void PlayerSoundControl::Start() {
     engine::AudioSystem::SetListenerVolume(SampleSound2D::GetIsSoundEffectMute() ? 0.0f : 1.0f);
     if (setHapticsEnabled) setHapticsEnabled(QZApplication::CanTapticImpact());
 }
+
+void PlayerSoundControl::Reflect(engine::TypeBuilder<PlayerSoundControl>&) {}
 
 }  // namespace game

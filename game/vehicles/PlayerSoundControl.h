@@ -5,11 +5,14 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class PlayerSoundControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PlayerSoundControl>& type);
     void Start() override;
 
     /// The haptics package's global on/off switch. Empty (nothing is switched) until the haptics package

@@ -1,5 +1,6 @@
 #include "game/vehicles/PlayerUserControl.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/core/GameData.h"
 #include "game/vehicles/JoystickControl.h"
@@ -33,6 +34,12 @@ void PlayerUserControl::FixedUpdate() {
         isTouching = false;
         motion->Move(engine::Vec3(0, 0, 0));
     }
+}
+
+void PlayerUserControl::Reflect(engine::TypeBuilder<PlayerUserControl>& type) {
+    type.Field("joystickControl", &PlayerUserControl::joystickControl)
+        .Field("playerMotion", &PlayerUserControl::playerMotion)
+        .Field("isTouching", &PlayerUserControl::isTouching);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ class PlayerMotion;
 
 class PlayerUserControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<PlayerUserControl>& type);
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;

@@ -1,5 +1,6 @@
 #include "game/vehicles/TriggerCounter.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
 
 namespace game {
@@ -14,6 +15,12 @@ void TriggerCounter::OnTriggerEnter(engine::Collider& other) {
 
 void TriggerCounter::OnTriggerExit(engine::Collider& other) {
     if (Counts(other)) ++exits;
+}
+
+void TriggerCounter::Reflect(engine::TypeBuilder<TriggerCounter>& type) {
+    type.Field("tagFilter", &TriggerCounter::tagFilter)
+        .Field("enters", &TriggerCounter::enters)
+        .Field("exits", &TriggerCounter::exits);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/buildings/BuildingName.h"
 #include "game/core/GameData.h"
@@ -128,6 +129,14 @@ void TruckControl::ApplyTruckPack() {
         GameData::OnBuildingStatusChange.Raise();
     }
     ChangeTruck();
+}
+
+void TruckControl::Reflect(engine::TypeBuilder<TruckControl>& type) {
+    type.Field("allTrucks", &TruckControl::allTrucks)
+        .Field("truckShopBuildingName", &TruckControl::truckShopBuildingName)
+        .Field("buildingNameStr", &TruckControl::buildingNameStr)
+        .Field("truckLevel", &TruckControl::truckLevel)
+        .Field("mCurrentTruckGo", &TruckControl::mCurrentTruckGo);
 }
 
 }  // namespace game

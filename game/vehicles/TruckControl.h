@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ class TruckHead;
 
 class TruckControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TruckControl>& type);
     /// The shop level the truck pack gives.
     static constexpr int TruckPackLevel = 9;
     /// The burst made on a truck that has just been swapped in.

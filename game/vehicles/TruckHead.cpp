@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "game/core/BuffManager.h"
@@ -194,6 +195,21 @@ void TruckHead::OnTriggerEnter(engine::Collider& other) {
     } else if (other.CompareTag(DoorOutTrigger)) {
         if (CameraControl* camera = CameraControl::GetCameraControl()) camera->ShowPlayerCamera();
     }
+}
+
+void TruckHead::Reflect(engine::TypeBuilder<TruckHead>& type) {
+    type.Field("rb", &TruckHead::rb)
+        .Field("speed", &TruckHead::speed)
+        .Field("steeringSpeed", &TruckHead::steeringSpeed)
+        .Field("joystickControl", &TruckHead::joystickControl)
+        .Field("leftFontWheelTrans", &TruckHead::leftFontWheelTrans)
+        .Field("rightFronWheelTrans", &TruckHead::rightFronWheelTrans)
+        .Field("truckTrailer", &TruckHead::truckTrailer)
+        .Field("forward", &TruckHead::forward)
+        .Field("m_TurnAmount", &TruckHead::m_TurnAmount)
+        .Field("offsetAngle", &TruckHead::offsetAngle)
+        .Field("MAX_ANGLE", &TruckHead::MAX_ANGLE)
+        .Field("isControl", &TruckHead::isControl);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace game {
@@ -16,6 +17,8 @@ class TruckTrailer;
 
 class TruckHead : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TruckHead>& type);
     /// Tags of the race zone's entry and exit.
     static constexpr const char* DoorInTrigger = "RaceDoor";
     static constexpr const char* DoorOutTrigger = "NormalDoor";

@@ -3,9 +3,14 @@
 // transport truck from the crushing truck.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
-class TruckHeadGo : public engine::Component {};
+class TruckHeadGo : public engine::Component {
+  public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TruckHeadGo>& type);
+};
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/vehicles/TruckShopControl.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/buildings/BuildingName.h"
 #include "game/core/GameData.h"
@@ -60,6 +61,15 @@ void TruckShopControl::UpdateChange() {
     ChangeTruck();
     TansyUtils::DelayAction([] { ShowPointControl::FinishLearning(LearningType::BuyTruck); }, LearningDelay,
                             this);
+}
+
+void TruckShopControl::Reflect(engine::TypeBuilder<TruckShopControl>& type) {
+    type.Field("allTrucks", &TruckShopControl::allTrucks)
+        .Field("truckShopBuildingName", &TruckShopControl::truckShopBuildingName)
+        .Field("buildingNameStr", &TruckShopControl::buildingNameStr)
+        .Field("truckLevel", &TruckShopControl::truckLevel)
+        .Field("isInit", &TruckShopControl::isInit)
+        .Field("mCurrentTruckGo", &TruckShopControl::mCurrentTruckGo);
 }
 
 }  // namespace game

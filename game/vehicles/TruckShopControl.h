@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ class BuildingName;
 
 class TruckShopControl : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TruckShopControl>& type);
     /// Seconds after a building change at which the tutorial's truck step is finished.
     static constexpr float LearningDelay = 0.5f;
 

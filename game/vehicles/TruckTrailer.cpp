@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/cars/CarItem.h"
@@ -253,6 +254,19 @@ void TruckTrailer::FallInLine() {
     } else {
         transform().SetPositionAndRotation(p, q);
     }
+}
+
+void TruckTrailer::Reflect(engine::TypeBuilder<TruckTrailer>& type) {
+    type.Base<StorageBase>()
+        .Field("mTruckHead", &TruckTrailer::mTruckHead)
+        .Field("mGetOnTruckPath", &TruckTrailer::mGetOnTruckPath)
+        .Field("mGetOffTruckPath", &TruckTrailer::mGetOffTruckPath)
+        .Field("mStopPointList", &TruckTrailer::mStopPointList)
+        .Field("mHingeJoint", &TruckTrailer::mHingeJoint)
+        .Field("rb", &TruckTrailer::rb)
+        .Field("tempAngle", &TruckTrailer::tempAngle)
+        .Field("joystickControl", &TruckTrailer::joystickControl)
+        .Field("forceRatio", &TruckTrailer::forceRatio);
 }
 
 }  // namespace game

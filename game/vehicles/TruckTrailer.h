@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/cars/CarStatus.h"
@@ -25,6 +26,8 @@ class TruckHead;
 
 class TruckTrailer : public StorageBase {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<TruckTrailer>& type);
     /// Degrees of hinge bend beyond which the hinge motor pulls the trailer back while driving.
     static constexpr float StraightenAngle = 30;
 

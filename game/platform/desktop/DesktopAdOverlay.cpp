@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -77,6 +78,13 @@ void DesktopAdOverlay::Close() {
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&gameObject());
     // Last: a listener may open the next advert at once.
     closedEvent.Raise(tag, watched);
+}
+
+void DesktopAdOverlay::Reflect(engine::TypeBuilder<DesktopAdOverlay>& type) {
+    type.Field("tag", &DesktopAdOverlay::tag)
+        .Field("rewardedAdvert", &DesktopAdOverlay::rewardedAdvert)
+        .Field("secondsLeft", &DesktopAdOverlay::secondsLeft)
+        .Field("watched", &DesktopAdOverlay::watched);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace engine {
 class Button;
@@ -17,6 +18,8 @@ namespace game {
 
 class DesktopAdOverlay : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<DesktopAdOverlay>& type);
     /// A new overlay on a screen of its own (kept across scene changes); none without a runtime.
     static DesktopAdOverlay* Open(const std::string& tag, bool rewarded, double seconds);
 

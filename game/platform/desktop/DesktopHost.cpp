@@ -1,6 +1,7 @@
 #include "game/platform/desktop/DesktopHost.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -19,5 +20,7 @@ DesktopHost* DesktopHost::Get() {
     g_host = host;
     return host;
 }
+
+void DesktopHost::Reflect(engine::TypeBuilder<DesktopHost>&) {}
 
 }  // namespace game

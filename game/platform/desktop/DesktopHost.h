@@ -4,11 +4,14 @@
 // ends with the run.
 
 #include "engine/core/Component.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class DesktopHost : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<DesktopHost>& type);
     /// The host of the current run, made on first use; none without a runtime.
     static DesktopHost* Get();
 

@@ -1,5 +1,6 @@
 #include "game/platform/desktop/DesktopPurchaseDialog.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -58,6 +59,12 @@ void DesktopPurchaseDialog::Answer(bool confirmed) {
     answered_ = true;
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&gameObject());
     answered.Raise(productId, confirmed);
+}
+
+void DesktopPurchaseDialog::Reflect(engine::TypeBuilder<DesktopPurchaseDialog>& type) {
+    type.Field("productId", &DesktopPurchaseDialog::productId)
+        .Field("price", &DesktopPurchaseDialog::price)
+        .Field("title", &DesktopPurchaseDialog::title);
 }
 
 }  // namespace game

@@ -6,11 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/ReflectFwd.h"
 
 namespace game {
 
 class DesktopPurchaseDialog : public engine::Component {
   public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<DesktopPurchaseDialog>& type);
     /// A new dialog on a screen of its own (kept across scene changes); none without a runtime.
     static DesktopPurchaseDialog* Open(const std::string& productId, const std::string& title,
                                        const std::string& price);

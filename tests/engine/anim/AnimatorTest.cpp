@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/AnimRegistration.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"

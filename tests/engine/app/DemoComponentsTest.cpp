@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "engine/audio/AudioRegistration.h"
 #include "engine/audio/AudioTypes.h"
 
 #include <gtest/gtest.h>

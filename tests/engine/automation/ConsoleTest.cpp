@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "engine/app/DemoComponents.h"
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"

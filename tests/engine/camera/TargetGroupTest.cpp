@@ -1,4 +1,5 @@
 #include "engine/camera/TargetGroup.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraRegistration.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
 #include "tests/support/RuntimeFixture.h"

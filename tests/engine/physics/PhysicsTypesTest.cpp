@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 

@@ -1,3 +1,4 @@
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/MaterialPropertyBlock.h"
 
 #include <gtest/gtest.h>

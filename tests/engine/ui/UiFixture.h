@@ -14,6 +14,7 @@
 #include "engine/ui/IPointerHandler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/support/RuntimeFixture.h"

@@ -1,6 +1,7 @@
 // The interface's types as data: a panel built from prefab JSON through the type registry (every component
 // and enum by name, references between elements), cloned with its references remapped, and working.
 
+#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiTypes.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "game/buildings/BuildingsTypes.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace {

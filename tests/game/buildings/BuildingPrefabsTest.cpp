@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,7 +13,7 @@
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/buildings/BuyTrigger.h"
 #include "game/buildings/WatchVideoTrigger.h"
-#include "game/core/GameTypes.h"
+#include "game/core/GameRegistration.h"
 #include "tests/game/buildings/BuildingsFixture.h"
 
 namespace {

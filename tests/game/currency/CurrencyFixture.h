@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/core/TansyUtils.h"
+#include "game/currency/CurrencyRegistration.h"
 #include "game/currency/CurrencyTypes.h"
 #include "tests/game/core/GameDataFixture.h"
 

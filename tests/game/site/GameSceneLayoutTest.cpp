@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -28,7 +28,7 @@
 #include "game/config/BuildLevelDataTemplate.h"
 #include "game/config/BuildUpgradeTemplate.h"
 #include "game/config/ConfigManager.h"
-#include "game/core/GameTypes.h"
+#include "game/core/GameRegistration.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/JoystickControl.h"
 #include "tests/game/core/GameDataFixture.h"

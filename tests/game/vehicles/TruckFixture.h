@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/EngineTypes.h"
+#include "engine/app/EngineRegistration.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
@@ -19,7 +19,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/core/GameData.h"
-#include "game/core/GameTypes.h"
+#include "game/core/GameRegistration.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/vehicles/CameraControl.h"

@@ -10,11 +10,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "game/core/GameData.h"
 #include "game/vehicles/JoystickControl.h"
-#include "game/vehicles/VehiclesTypes.h"
+#include "game/vehicles/VehiclesRegistration.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace vehiclestest {

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the player, vehicle and camera components with the type registry.
+// The vehicles subsystem's registration list: its component and enum types.
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Type registration of the economy, the game data and the buffs.
+// The gamedata subsystem's registration list: its component and enum types.
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the building components with the type registry.
+// The buildings subsystem's registration list: its component and enum types.
 
 namespace game {
 

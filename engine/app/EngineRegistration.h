@@ -1,5 +1,5 @@
 #pragma once
-// Registers the engine's own component and enum types with the type registry.
+// The engine subsystem's registration list: its component and enum types.
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of the car components and the car status names with the type registry.
+// The cars subsystem's registration list: its component and enum types.
 
 namespace game {
 

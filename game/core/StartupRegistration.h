@@ -1,6 +1,5 @@
 #pragma once
-// Registration of the start-up's component types, with the platform bridge's and the sound players' (the
-// start-up is built on both).
+// The startup subsystem's registration list: its component and enum types.
 
 namespace game {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the game's component and enum types with the engine's type registry.
+// The game subsystem's registration list: its component and enum types.
 
 namespace game {
 

@@ -1,18 +1,20 @@
-#include "game/core/GameTypes.h"
+#include "game/core/GameRegistration.h"
 
 #include "engine/automation/Console.h"
-#include "engine/core/TypeRegistry.h"
-#include "game/buildings/BuildingsTypes.h"
-#include "game/cars/CarsTypes.h"
-#include "game/core/GameDataTypes.h"
+#include "engine/core/Reflect.h"
+#include "game/buildings/BuildingsRegistration.h"
+#include "game/cars/CarsRegistration.h"
+#include "game/core/GameDataRegistration.h"
 #include "game/core/ManagerBootstrap.h"
-#include "game/core/StartupTypes.h"
+#include "game/core/StartupRegistration.h"
+#include "game/currency/CurrencyRegistration.h"
 #include "game/currency/CurrencyTypes.h"
-#include "game/junkyard/StorageBase.h"
+#include "game/junkyard/JunkyardRegistration.h"
+#include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
-#include "game/tasks/LearningType.h"
-#include "game/vehicles/VehiclesTypes.h"
+#include "game/tasks/TasksRegistration.h"
+#include "game/vehicles/VehiclesRegistration.h"
 
 namespace game {
 
@@ -21,13 +23,15 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterVehiclesTypes();
     RegisterCarsTypes();
-    RegisterStorageBaseType();
-    RegisterLearningTypeEnum();
+    RegisterJunkyardTypes();
+    RegisterTasksTypes();
     RegisterCurrencyTypes();
     RegisterBuildingsTypes();
     RegisterMonetizationTypes();
-    engine::TypeRegistry::Get().Register<ManagerBootstrap>("ManagerBootstrap");
+    engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
+
     static bool commandsAdded = false;
+
     if (!commandsAdded) {
         commandsAdded = true;
         engine::Console::AddCommandProvider(RegisterPlatformConsoleCommands);
