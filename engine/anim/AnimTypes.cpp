@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
-#include "engine/core/TypeRegistry.h"
-
 namespace engine {
 
 Vec3 AnimTrack::Sample(float time) const {

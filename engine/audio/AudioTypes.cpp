@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
-
 namespace engine {
 
 float RolloffGain(AudioRolloffMode mode, float minDistance, float maxDistance, float distance) {

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "engine/camera/CameraBrain.h"
-#include "engine/camera/TargetGroup.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {

@@ -1,12 +1,6 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 

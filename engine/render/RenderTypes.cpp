@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {

@@ -15,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/core/SingletonRunState.h"
 
 namespace game {
@@ -35,7 +34,8 @@ class Singleton : public engine::Component {
 
         T* found = rt->FindObjectOfType<T>();
         if (found == nullptr) {
-            engine::GameObject* go = rt->CreateObject("(singleton) " + TypeName());
+            engine::GameObject* go =
+                rt->CreateObject("(singleton) " + SingletonRunState::TypeName(typeid(T)));
             found = go->AddComponent<T>();
             rt->DontDestroyOnLoad(go);
         }
@@ -52,12 +52,6 @@ class Singleton : public engine::Component {
     }
 
   private:
-    // The registered type name ("PoolManager"), else the compiler's name of T.
-    static std::string TypeName() {
-        if (const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(typeid(T))) return info->name;
-        return typeid(T).name();
-    }
-
     // Recursive: T::Awake (run inside AddComponent below) may itself ask for Instance().
     static inline std::recursive_mutex _lock;
 };

@@ -1,5 +1,6 @@
 #include "game/core/SingletonRunState.h"
 
+#include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
@@ -16,6 +17,11 @@ engine::ObjectId SingletonRunState::InstanceOf(std::type_index type) const {
 
 void SingletonRunState::SetInstance(std::type_index type, engine::ObjectId id) {
     instances_[type] = id;
+}
+
+std::string SingletonRunState::TypeName(std::type_index type) {
+    if (const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type)) return info->name;
+    return type.name();
 }
 
 }  // namespace game

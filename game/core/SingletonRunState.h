@@ -2,6 +2,7 @@
 // What the managers' Singleton<T> remembers for one run: the instance of each manager type and whether it has
 // been destroyed. Kept by the runtime (as a system), so a new runtime starts with no managers.
 
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 
@@ -26,6 +27,9 @@ class SingletonRunState : public engine::System {
     engine::ObjectId InstanceOf(std::type_index type) const;
     /// Remembers the instance of `type` for this run.
     void SetInstance(std::type_index type, engine::ObjectId id);
+
+    /// The registered type name of a manager type ("PoolManager"), else the compiler's name of it.
+    static std::string TypeName(std::type_index type);
 
   private:
     std::unordered_map<std::type_index, engine::ObjectId> instances_;

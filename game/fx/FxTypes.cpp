@@ -1,9 +1,6 @@
 #include "game/fx/FxTypes.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
 #include "game/fx/Sound2D.h"
-#include "game/fx/Sound3D.h"
 
 namespace game {
 

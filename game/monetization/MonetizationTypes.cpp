@@ -1,10 +1,5 @@
 #include "game/monetization/MonetizationTypes.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "game/monetization/AdManager.h"
-#include "game/monetization/IapManager.h"
-#include "game/monetization/SmallShopPanel.h"
-
 namespace game {
 
 const char* NetworkReachabilityName(NetworkReachability reachability) {

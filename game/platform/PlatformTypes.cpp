@@ -1,14 +1,5 @@
 #include "game/platform/PlatformTypes.h"
 
-#include "engine/core/TypeRegistry.h"
-#include "game/platform/PublisherSdkManager.h"
-#include "game/platform/QZApplication.h"
-#include "game/platform/QZApplicationImp.h"
-#include "game/platform/QZApplicationPublisherAndroidImp.h"
-#include "game/platform/desktop/DesktopAdOverlay.h"
-#include "game/platform/desktop/DesktopHost.h"
-#include "game/platform/desktop/DesktopPurchaseDialog.h"
-
 namespace game {
 
 std::string AnalyticsValueText(const AnalyticsValue& value) {
