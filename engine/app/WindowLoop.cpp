@@ -7,8 +7,8 @@
 #include <memory>
 #include <thread>
 
-#include "engine/app/QualitySettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"

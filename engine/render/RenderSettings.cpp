@@ -1,6 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/app/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "game/core/DeviceQualityUtils.h"
 
-#include "engine/app/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Reflect.h"
 #include "game/platform/QZApplication.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 #include "game/platform/desktop/DesktopBridge.h"
 #include "tests/game/platform/PlatformFixture.h"
 

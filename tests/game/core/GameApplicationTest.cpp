@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/QualitySettings.h"
 #include "engine/core/Log.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/UiRegistration.h"

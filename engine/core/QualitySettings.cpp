@@ -1,4 +1,4 @@
-#include "engine/app/QualitySettings.h"
+#include "engine/core/QualitySettings.h"
 
 namespace engine {
 
