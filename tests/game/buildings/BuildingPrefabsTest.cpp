@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineTypes.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -17,7 +15,6 @@
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/buildings/BuyTrigger.h"
 #include "game/buildings/WatchVideoTrigger.h"
-#include "game/core/GameTypes.h"
 #include "tests/game/buildings/BuildingsFixture.h"
 
 namespace {
@@ -26,23 +23,8 @@ using game::BuildingNames;
 using game::BuildingStatus;
 using game::BuildingTypes;
 
-class BuildingPrefabsTest : public buildingstest::BuildingsFixture {
-  protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        savedRoot = engine::Resources::ContentRoot();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        BuildingsFixture::SetUp();
-    }
-    void TearDown() override {
-        BuildingsFixture::TearDown();
-        engine::Resources::ClearCache();
-        engine::Resources::SetContentRoot(savedRoot);
-    }
-    std::string savedRoot;
-};
+// The building prefabs themselves: as data, and placed as the scene places them.
+class BuildingPrefabsTest : public buildingstest::BuildingsFixture {};
 
 TEST_F(BuildingPrefabsTest, EveryBuildingPrefabCarriesTheContractsPartsWired) {
     for (const char* kind : {"Factory", "Shop", "WorkStation", "ParkingSlot"}) {
