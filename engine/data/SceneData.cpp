@@ -272,6 +272,9 @@ std::string NodeName(const Json& node) {
 // building.
 class Builder {
   public:
+    /// The override key that removes components instead of setting a field.
+    static constexpr const char* RemoveKey = "removeComponents";
+
     Builder(Runtime& rt, const std::string& label, const SceneData::PrefabFinder& prefabs)
         : rt_(rt), label_(label), prefabs_(prefabs) {}
 
@@ -362,6 +365,7 @@ class Builder {
             Log::Warning(label_ + ": 'overrides' of '" + root.Path() + "' is not an object (ignored)");
             return;
         }
+        std::vector<std::pair<GameObject*, const Json*>> targets;
         for (const auto& entry : overrides.items()) {
             GameObject* target = entry.key().empty() ? &root : root.FindChild(entry.key());
             if (target == nullptr) {
@@ -373,9 +377,36 @@ class Builder {
                 Log::Warning(label_ + ": overrides for '" + target->Path() + "' are not an object (ignored)");
                 continue;
             }
-            for (const auto& item : entry.value().items()) {
-                Override(*target, item.key(), item.value());
+            targets.emplace_back(target, &entry.value());
+        }
+        // Removals first, all of them: a field queued for a component removed afterwards would dangle, and
+        // two keys may name the same object.
+        for (const auto& [target, edits] : targets) {
+            if (auto it = edits->find(RemoveKey); it != edits->end()) RemoveComponents(*target, *it);
+        }
+        for (const auto& [target, edits] : targets) {
+            for (const auto& item : edits->items()) {
+                if (item.key() != RemoveKey) Override(*target, item.key(), item.value());
             }
+        }
+    }
+
+    // The template copy is detached and asleep, so a component can go at once without a lifecycle call.
+    void RemoveComponents(GameObject& target, const Json& types) {
+        if (!types.is_array()) {
+            Log::Warning(label_ + ": override " + RemoveKey + " on '" + target.Path() +
+                         "' is not a list of type names (ignored)");
+            return;
+        }
+        for (const Json& type : types) {
+            Component* c =
+                type.is_string() ? target.FindComponentByTypeName(type.get<std::string>()) : nullptr;
+            if (c == nullptr) {
+                Log::Warning(label_ + ": override " + RemoveKey + ": no component " + Short(type) + " on '" +
+                             target.Path() + "' (ignored)");
+                continue;
+            }
+            rt_.DestroyImmediate(c);
         }
     }
 

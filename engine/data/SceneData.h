@@ -11,14 +11,16 @@
 // COMPONENT {"type": "RegisteredTypeName", "enabled": true, "fields": {"speed": 2.5, "mTarget": "../Other"}};
 //            values are written as the field's FieldTraits reads them. Components keep the data order.
 // INSTANCE  {"prefab": "Entities/Prefabs/Money/money10", "name", "tag", "layer", "active", "position",
-// "rotation",
-//            "scale", "overrides": {"": {"Type.field": value}, "Child/Sub": {"Type.field": value,
-//            "GameObject.active": false}}, "children": [NODE, ...], "components": [COMPONENT, ...]}: a copy
-//            of the prefab's hierarchy (prefabs may nest, never in a cycle), then the instance's own keys,
-//            its overrides (keys "Type.field" for the first component of that type on the object at the path
-//            below the instance root; also "GameObject.name|tag|layer|active" and
-//            "Transform.position|rotation|scale"), then its extra components and children. An instance
-//            without "name" takes the prefab root's name.
+//            "rotation", "scale", "overrides": {"": {"Type.field": value}, "Child/Sub": {"Type.field": value,
+//            "GameObject.active": false, "removeComponents": ["Type", ...]}}, "children": [NODE, ...],
+//            "components": [COMPONENT, ...]}: a copy of the prefab's hierarchy (prefabs may nest, never in a
+//            cycle), then the instance's own keys, its overrides, then its extra components and children. An
+//            override path names an object below the instance root ("" the root itself), nested instances
+//            included; its keys are "Type.field" for the first component of that type on it,
+//            "GameObject.name|tag|layer|active", "Transform.position|rotation|scale", and "removeComponents",
+//            which drops the first component of each type listed (every removal of an instance happens before
+//            any of its fields is set). An override that finds no object, component or field is logged and
+//            skipped. An instance without "name" takes the prefab root's name.
 // References are object paths, resolved once the whole scene or prefab is built, relative to the object that
 //            holds the component: "" or "." itself, ".." its parent, "Child/Sub" a descendant, "../Sibling";
 //            "/Root/Child" starts at the roots of the scene (of a prefab: at its root, whose name is the

@@ -296,6 +296,47 @@ TEST_F(SceneDataTest, AwakeSeesEveryFieldAndReferenceAlreadySet) {
     EXPECT_EQ(g_seen[0].otherValue, 8);
 }
 
+TEST_F(SceneDataTest, OverridesRemoveComponentsBeforeAnyFieldIsSet) {
+    AddTemplate("Crate", R"({"components": [{"type": "SdProbe", "fields": {"part": "Lid", "count": 1}}],
+        "children": [{"name": "Lid", "components": [{"type": "SdPart", "fields": {"n": 1}},
+            {"type": "SdPart", "fields": {"n": 2}}, {"type": "SdWatcher", "fields": {"value": 4}}]}]})");
+    // A removal inside a prefab that nests another.
+    AddTemplate("Pallet", R"({"children": [{"prefab": "Crate", "name": "Box",
+        "overrides": {"Lid": {"removeComponents": ["SdWatcher"]}}}]})");
+    // The field comes first in the data, yet lands on the part that stays: the second, now the first.
+    engine::Scene* s = Load(R"({"objects": [{"prefab": "Pallet", "name": "P",
+        "overrides": {"Box/Lid": {"SdPart.n": 7, "removeComponents": ["SdPart"]}, "Box": {"SdProbe.count": 3}}}]})");
+    ASSERT_NE(s, nullptr);
+    GameObject* lid = s->FindPath("P/Box/Lid");
+    ASSERT_NE(lid, nullptr);
+    ASSERT_EQ(lid->Components().size(), 1u);
+    ASSERT_EQ(lid->GetComponents<SdPart>().size(), 1u);
+    EXPECT_EQ(lid->GetComponent<SdPart>()->n, 7);
+    EXPECT_TRUE(g_seen.empty()) << "a removed component never wakes";
+    auto* probe = s->FindPath("P/Box")->GetComponent<SdProbe>();
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_EQ(probe->part.Get(), nullptr) << "a reference to a removed component reads as none";
+    for (const auto& line : Log::Captured())
+        EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+    // The templates keep what their instances removed.
+    EXPECT_EQ(templates_["Crate"]->FindChild("Lid")->Components().size(), 3u);
+    EXPECT_EQ(templates_["Pallet"]->FindChild("Box/Lid")->Components().size(), 2u);
+
+    Log::ClearCapture();
+    s = Load(R"({"objects": [{"prefab": "Crate", "name": "C", "overrides": {
+        "": {"removeComponents": "SdProbe"}, "Lid": {"removeComponents": ["Nope", 3, "SdProbe"]}}}]})",
+             "Bad");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->FindPath("C")->Components().size(), 1u);
+    EXPECT_EQ(s->FindPath("C/Lid")->Components().size(), 3u);
+    for (const char* logged : {"override removeComponents on 'C' is not a list of type names",
+                               "override removeComponents: no component \"Nope\" on 'C/Lid'",
+                               "override removeComponents: no component 3 on 'C/Lid'",
+                               "override removeComponents: no component \"SdProbe\" on 'C/Lid'"}) {
+        EXPECT_TRUE(Log::Contains(logged)) << logged;
+    }
+}
+
 TEST_F(SceneDataTest, ValuesThatDoNotFitLeaveTheFieldAtItsDefault) {
     struct Case {
         const char* field;

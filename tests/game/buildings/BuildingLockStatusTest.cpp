@@ -242,7 +242,8 @@ TEST_F(BuildingLockStatusTest, TheStatusFollowsTheRowThePrerequisiteAndThePurcha
             game::IapManager::Instance()->SetPurchased(ParkingProduct);
             game::IapManager::Instance()->SetStatus();
         }
-        Building b = Shop();
+        // Everything shown before it wakes: what stays shown is what the status left alone.
+        Building b = Make(BuildingNames::Sold, BuildingTypes::Shop, 1, nullptr, {0, 0, 0}, ShowEverything);
         EXPECT_EQ(b.lock->CurrentStatus, c.expected);
         // The upgrade pad has no rows: it never shows here.
         EXPECT_EQ(b.Shown(), c.shown);

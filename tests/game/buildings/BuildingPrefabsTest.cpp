@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/app/EngineRegistration.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "game/buildings/BuildingLockStatus.h"
 #include "game/buildings/BuildingName.h"
+#include "game/buildings/BuildingUpdateMaterial.h"
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/buildings/BuyTrigger.h"
 #include "game/buildings/WatchVideoTrigger.h"
@@ -22,23 +26,8 @@ using game::BuildingNames;
 using game::BuildingStatus;
 using game::BuildingTypes;
 
-class BuildingPrefabsTest : public buildingstest::BuildingsFixture {
-  protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        savedRoot = engine::Resources::ContentRoot();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        BuildingsFixture::SetUp();
-    }
-    void TearDown() override {
-        BuildingsFixture::TearDown();
-        engine::Resources::ClearCache();
-        engine::Resources::SetContentRoot(savedRoot);
-    }
-    std::string savedRoot;
-};
+// The building prefabs themselves: as data, and placed as the scene places them.
+class BuildingPrefabsTest : public buildingstest::BuildingsFixture {};
 
 TEST_F(BuildingPrefabsTest, EveryBuildingPrefabCarriesTheContractsPartsWired) {
     for (const char* kind : {"Factory", "Shop", "WorkStation", "ParkingSlot"}) {
@@ -78,6 +67,178 @@ TEST_F(BuildingPrefabsTest, EveryBuildingPrefabCarriesTheContractsPartsWired) {
             prefab->FindChild("BuyTrigger/MoneyRoot/MoneyText")->GetComponent<engine::TextMesh>();
         EXPECT_GE(price->characterSize, 1.2f);
         EXPECT_TRUE(price->faceCamera);
+    }
+}
+
+// One line per object, depth first: its path below the root, "(off)" when inactive, its components' types.
+std::string Outline(const engine::GameObject& go, const std::string& path = "") {
+    std::string line = path + (go.ActiveSelf() ? "" : " (off)") + ":";
+    for (const auto& c : go.Components()) {
+        const engine::TypeInfo* info = engine::TypeRegistry::Get().TypeOf(*c);
+        line += " " + (info ? info->name : c->TypeName());
+    }
+    std::string out = line + "\n";
+    for (size_t i = 0; i < go.ChildCount(); ++i) {
+        const engine::GameObject& child = *go.Child(i);
+        out += Outline(child, path.empty() ? child.Name() : path + "/" + child.Name());
+    }
+    return out;
+}
+
+// The hierarchy every building shares; a parking slot is painted on the ground, without walls or a roof that
+// changes colour by level.
+std::string ExpectedOutline(bool walls) {
+    const std::string body = walls ? " BoxCollider MeshRenderer" : " MeshRenderer";
+    const std::string roof = walls ? " MeshRenderer BuildingUpdateMaterial" : " MeshRenderer";
+    std::string out =
+        ": BuildingName BuildingLockStatus BuildingUpdateStatus\n"
+        "BuyTrigger (off): BoxCollider MeshRenderer BuyTrigger\n"
+        "BuyTrigger/MoneyRoot:\n"
+        "BuyTrigger/MoneyRoot/Coin: MeshRenderer\n"
+        "BuyTrigger/MoneyRoot/MoneyText: TextMesh\n"
+        "BuyTrigger/DiamondRoot (off):\n"
+        "BuyTrigger/DiamondRoot/Gem: MeshRenderer\n"
+        "BuyTrigger/DiamondRoot/DiamondText: TextMesh\n"
+        "WatchVideoTrigger (off): BoxCollider MeshRenderer WatchVideoTrigger\n"
+        "WatchVideoTrigger/Fill: SpriteRenderer\n"
+        "WatchVideoTrigger/AdMark: TextMesh\n"
+        "WatchVideoTrigger/NoVideo: TextMesh\n"
+        "VipShopTrigger (off): BoxCollider MeshRenderer VipShopTrigger\n"
+        "VipShopTrigger/Fill: SpriteRenderer\n"
+        "VipShopTrigger/VipMark: TextMesh\n"
+        "UpgradeTrigger (off): BoxCollider MeshRenderer UpgradeTrigger\n"
+        "UpgradeTrigger/UpMark: TextMesh\n"
+        "UpgradeTrigger/MoneyRoot:\n"
+        "UpgradeTrigger/MoneyRoot/Coin: MeshRenderer\n"
+        "UpgradeTrigger/MoneyRoot/MoneyText: TextMesh\n"
+        "UpgradeTrigger/DiamondRoot (off):\n"
+        "UpgradeTrigger/DiamondRoot/Gem: MeshRenderer\n"
+        "UpgradeTrigger/DiamondRoot/DiamondText: TextMesh\n"
+        "Unlock (off):\n"
+        "Unlock/Normal:\n";
+    out += "Unlock/Normal/Body:" + body + "\n";
+    out += "Unlock/Normal/Roof:" + roof + "\n";
+    out +=
+        "Unlock/Normal/Label: TextMesh\n"
+        "Unlock/Vip (off):\n";
+    out += "Unlock/Vip/Body:" + body + "\n";
+    out +=
+        "Unlock/Vip/Label: TextMesh\n"
+        "Locked:\n"
+        "Locked/Slab: MeshRenderer\n"
+        "Locked/LockBody: MeshRenderer\n"
+        "Locked/Shackle: MeshRenderer\n"
+        "Plot: MeshRenderer\n"
+        "MoneyShowPoint:\n";
+    return out;
+}
+
+// A reflected field ("Type.field") or an object key ("Transform.position", "GameObject.active") of the
+// object at `path` below `root`, as text; a reference reads as the path of its target, with "$/" for the
+// root's own path.
+std::string FieldText(const engine::GameObject& root, const std::string& path, const std::string& key) {
+    const engine::GameObject* go = path.empty() ? &root : root.FindChild(path);
+    if (go == nullptr) return "no object";
+    if (key == "Transform.position")
+        return engine::FieldTraits<engine::Vec3>::ToText(go->transform().LocalPosition());
+    if (key == "GameObject.active") return go->ActiveSelf() ? "true" : "false";
+    const size_t dot = key.find('.');
+    const engine::Component* c = go->FindComponentByTypeName(key.substr(0, dot));
+    const engine::TypeInfo* info = c ? engine::TypeRegistry::Get().TypeOf(*c) : nullptr;
+    const engine::FieldInfo* f = info ? info->FindField(key.substr(dot + 1)) : nullptr;
+    if (f == nullptr) return "no field";
+    std::string text = f->toText(*c);
+    const std::string prefix = root.Path() + "/";
+    if (text.rfind(prefix, 0) == 0) text = "$/" + text.substr(prefix.size());
+    return text;
+}
+
+TEST_F(BuildingPrefabsTest, AnInstantiatedBuildingHasEveryObjectComponentAndValueTheGameReads) {
+    struct Kind {
+        const char* prefab;
+        const char* buildType;
+        const char* padAt;  // all four pads share the spot in front of the building
+        const char* label;
+        const char* bodySize;
+        bool walls;
+    };
+    const std::vector<Kind> kinds = {
+        {"Factory", "Factory", "(0, 0, -7.5)", "Factory", "(14, 5, 10)", true},
+        {"Shop", "Shop", "(0, 0, -6.5)", "Shop", "(10, 4, 8)", true},
+        {"WorkStation", "WorkStation", "(0, 0, -5)", "Station", "(4, 3, 5)", true},
+        {"ParkingSlot", "ParkingIn", "(0, 0, -5.5)", "P", "(3.5, 0.06, 6)", false},
+    };
+    struct Row {
+        const char* path;
+        const char* key;
+        const char* text;
+    };
+    const std::vector<Row> shared = {
+        {"", "BuildingName.mBuildingName", "None"},
+        {"", "BuildingName.no", "1"},
+        {"", "BuildingLockStatus.mUnlockGo", "$/Unlock"},
+        {"", "BuildingLockStatus.mLockedGo", "$/Locked"},
+        {"", "BuildingLockStatus.mPrepareGo", "$/BuyTrigger"},
+        {"", "BuildingLockStatus.mVideoPrepareGo", "$/WatchVideoTrigger"},
+        {"", "BuildingLockStatus.mVipLockGo", "$/VipShopTrigger"},
+        {"", "BuildingLockStatus.mVipUnlockGo", "$/Unlock/Vip"},
+        {"", "BuildingLockStatus.mNormalUnlockGo", "$/Unlock/Normal"},
+        {"", "BuildingLockStatus.mMoneyRootGo", "$/BuyTrigger/MoneyRoot"},
+        {"", "BuildingLockStatus.mDiamondRootGo", "$/BuyTrigger/DiamondRoot"},
+        {"", "BuildingLockStatus.mMoneyText", "$/BuyTrigger/MoneyRoot/MoneyText"},
+        {"", "BuildingLockStatus.mDiamondText", "$/BuyTrigger/DiamondRoot/DiamondText"},
+        {"", "BuildingLockStatus.mMoneyShowPoint", "$/MoneyShowPoint"},
+        {"", "BuildingUpdateStatus.mUpgradeGo", "$/UpgradeTrigger"},
+        {"", "BuildingUpdateStatus.mMoneyRootGo", "$/UpgradeTrigger/MoneyRoot"},
+        {"", "BuildingUpdateStatus.mDiamondRootGo", "$/UpgradeTrigger/DiamondRoot"},
+        {"", "BuildingUpdateStatus.mMoneyText", "$/UpgradeTrigger/MoneyRoot/MoneyText"},
+        {"", "BuildingUpdateStatus.mDiamondText", "$/UpgradeTrigger/DiamondRoot/DiamondText"},
+        {"", "BuildingUpdateStatus.mMoneyShowPoint", "$/MoneyShowPoint"},
+        {"WatchVideoTrigger", "WatchVideoTrigger.fillSprite", "$/WatchVideoTrigger/Fill"},
+        {"WatchVideoTrigger", "WatchVideoTrigger.mNoVideoGo", "$/WatchVideoTrigger/NoVideo"},
+        {"VipShopTrigger", "VipShopTrigger.fillSprite", "$/VipShopTrigger/Fill"},
+        {"VipShopTrigger", "VipShopTrigger.iapKey", "com.kavro.gearhollow.simple.parking"},
+        {"BuyTrigger/MoneyRoot/MoneyText", "TextMesh.characterSize", "1.4"},
+        {"BuyTrigger/MoneyRoot/MoneyText", "TextMesh.faceCamera", "true"},
+        {"BuyTrigger/DiamondRoot/DiamondText", "TextMesh.characterSize", "1.4"},
+        {"UpgradeTrigger/MoneyRoot/MoneyText", "TextMesh.characterSize", "1.4"},
+        {"UpgradeTrigger/DiamondRoot/DiamondText", "TextMesh.characterSize", "1.4"},
+        {"Unlock/Vip/Label", "TextMesh.text", "VIP"},
+    };
+    const std::vector<Row> everyPad = {
+        {"", "BoxCollider.isTrigger", "true"},
+        {"", "BoxCollider.size", "(4, 3, 4)"},
+        {"", "BoxCollider.center", "(0, 1.5, 0)"},
+        {"", "MeshRenderer.size", "(4, 0.1, 4)"},
+    };
+    engine::GameObject* holder = runtime->CreateObject("Asleep");
+    holder->SetActive(false);
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.prefab);
+        const engine::GameObject* b =
+            engine::Resources::Instantiate(std::string("Entities/Prefabs/Buildings/") + k.prefab, holder);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Name(), k.prefab);
+        EXPECT_EQ(Outline(*b), ExpectedOutline(k.walls));
+        std::vector<Row> rows = shared;
+        rows.push_back({"", "BuildingName.mBuildType", k.buildType});
+        rows.push_back({"Unlock/Normal/Label", "TextMesh.text", k.label});
+        rows.push_back({"Unlock/Normal/Body", "MeshRenderer.size", k.bodySize});
+        if (k.walls) rows.push_back({"Unlock/Normal/Body", "BoxCollider.size", k.bodySize});
+        for (const char* pad : {"BuyTrigger", "WatchVideoTrigger", "VipShopTrigger", "UpgradeTrigger"}) {
+            rows.push_back({pad, "Transform.position", k.padAt});
+            for (const Row& r : everyPad)
+                rows.push_back({pad, r.key, r.text});
+        }
+        for (const Row& r : rows)
+            EXPECT_EQ(FieldText(*b, r.path, r.key), r.text) << "'" << r.path << "' " << r.key;
+        // Level 1 of the roof is the colour it is built with.
+        if (k.walls) {
+            const engine::GameObject* roof = b->FindChild("Unlock/Normal/Roof");
+            const auto* levels = roof->GetComponent<game::BuildingUpdateMaterial>();
+            ASSERT_EQ(levels->materials.size(), 9u);
+            EXPECT_EQ(levels->materials[0].color, roof->GetComponent<engine::MeshRenderer>()->color);
+        }
     }
 }
 

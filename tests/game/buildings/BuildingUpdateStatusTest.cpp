@@ -186,9 +186,10 @@ TEST_F(BuildingUpdateStatusTest, ALevelMaterialIsShownUpToTheLastOneListed) {
     SetUpgradeRows({{"Sold1", 2, 30}, {"Sold1", 3, 30}, {"Sold1", 4, 30}});
     SetCoins(1000);
     Building b = Make(BuildingNames::Sold, BuildingTypes::Shop);
-    engine::GameObject* body = runtime->CreateObject("Body", b.normal);
-    auto* renderer = body->AddComponent<engine::MeshRenderer>();
-    auto* look = body->AddComponent<game::BuildingUpdateMaterial>();
+    // A look of its own with three levels, next to the prefab's roof.
+    engine::GameObject* sign = runtime->CreateObject("Sign", b.normal);
+    auto* renderer = sign->AddComponent<engine::MeshRenderer>();
+    auto* look = sign->AddComponent<game::BuildingUpdateMaterial>();
     const engine::Color colors[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     for (const engine::Color& c : colors)
         look->materials.push_back({engine::ShaderKind::Standard, c, ""});

@@ -1,16 +1,19 @@
 #pragma once
-// A game-data fixture (in-memory store, desktop platform, recorded analytics) with the building types
-// registered, the unlock and upgrade tables served from small texts, and a builder for a building laid out
-// the way the building prefabs are: the identity, state and level components on the root, and the pads and
-// looks as its children.
+// A game-data fixture (in-memory store, desktop platform, recorded analytics) with every type registered, the
+// unlock and upgrade tables served from small texts, and buildings made from the real building prefabs of
+// content/, named and placed before they wake as the scene does it.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/app/EngineRegistration.h"
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderRegistration.h"
@@ -27,6 +30,7 @@
 #include "game/buildings/WatchVideoTrigger.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameRegistration.h"
 #include "tests/game/core/GameDataFixture.h"
 
 namespace buildingstest {
@@ -93,8 +97,11 @@ class BuildingsFixture : public testsupport::GameDataFixture {
   protected:
     void SetUp() override {
         GameDataFixture::SetUp();
-        engine::RegisterRenderTypes();
-        game::RegisterBuildingsTypes();
+        engine::RegisterEngineTypes();
+        game::RegisterGameTypes();
+        savedContentRoot = engine::Resources::ContentRoot();
+        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
+        engine::Resources::ClearCache();
         game::ConfigManager::SetTextSource([this](const std::string& table) -> std::optional<std::string> {
             const auto it = tables.find(table);
             return it == tables.end() ? std::string() : it->second;
@@ -105,6 +112,8 @@ class BuildingsFixture : public testsupport::GameDataFixture {
         GameDataFixture::TearDown();
         game::ConfigManager::SetTextSource({});
         game::ConfigManager::Reset();
+        engine::Resources::ClearCache();
+        engine::Resources::SetContentRoot(savedContentRoot);
     }
 
     /// Serves the unlock table.
@@ -130,63 +139,49 @@ class BuildingsFixture : public testsupport::GameDataFixture {
         game::ConfigManager::Reset();
     }
 
-    /// A building with its pads and looks, wired before it wakes (as a scene builds it), under `parent`.
+    /// The building prefab of `type` (the one the scene places for it) as `what` number `no`, at world `at`
+    /// under `parent`: named before it wakes, as a scene instance's overrides do; `beforeWake` may change the
+    /// copy further.
     Building Make(game::BuildingNames what, game::BuildingTypes type, int no = 1,
-                  engine::GameObject* parent = nullptr, engine::Vec3 at = {0, 0, 0}) {
+                  engine::GameObject* parent = nullptr, engine::Vec3 at = {0, 0, 0},
+                  const std::function<void(engine::GameObject&)>& beforeWake = {}) {
         Building b;
-        b.root = runtime->CreateObject("Building", parent);
-        b.root->SetActive(false);
-        b.root->transform().SetPosition(at);
-        b.name = b.root->AddComponent<game::BuildingName>();
-        b.name->mBuildingName = what;
-        b.name->mBuildType = type;
-        b.name->no = no;
-        b.lock = b.root->AddComponent<game::BuildingLockStatus>();
-        b.upgrade = b.root->AddComponent<game::BuildingUpdateStatus>();
-
-        b.buyPad = Pad(b.root, "BuyTrigger", {0, 0, -7});
-        b.buyPad->AddComponent<game::BuyTrigger>();
-        engine::GameObject* moneyRoot = runtime->CreateObject("MoneyRoot", b.buyPad);
-        b.moneyText = runtime->CreateObject("MoneyText", moneyRoot)->AddComponent<engine::TextMesh>();
-        engine::GameObject* diamondRoot = runtime->CreateObject("DiamondRoot", b.buyPad);
-        b.diamondText = runtime->CreateObject("DiamondText", diamondRoot)->AddComponent<engine::TextMesh>();
-
-        b.videoPad = Pad(b.root, "WatchVideoTrigger", {0, 0, -7});
-        b.videoPad->AddComponent<game::WatchVideoTrigger>();
-        b.vipPad = Pad(b.root, "VipShopTrigger", {0, 0, -7});
-        b.vipPad->AddComponent<game::VipShopTrigger>();
-        b.upgradePad = Pad(b.root, "UpgradeTrigger", {0, 0, -7});
-        b.upgradePad->AddComponent<game::UpgradeTrigger>();
-        engine::GameObject* upMoneyRoot = runtime->CreateObject("MoneyRoot", b.upgradePad);
-        b.upgradeMoneyText =
-            runtime->CreateObject("MoneyText", upMoneyRoot)->AddComponent<engine::TextMesh>();
-
-        b.unlocked = runtime->CreateObject("Unlock", b.root);
-        b.normal = runtime->CreateObject("Normal", b.unlocked);
-        b.vip = runtime->CreateObject("Vip", b.unlocked);
-        b.locked = runtime->CreateObject("Locked", b.root);
-        engine::GameObject* showPoint = runtime->CreateObject("MoneyShowPoint", b.root);
-
-        game::BuildingLockStatus& l = *b.lock;
-        l.mUnlockGo = b.unlocked;
-        l.mLockedGo = b.locked;
-        l.mPrepareGo = b.buyPad;
-        l.mVideoPrepareGo = b.videoPad;
-        l.mVipLockGo = b.vipPad;
-        l.mVipUnlockGo = b.vip;
-        l.mNormalUnlockGo = b.normal;
-        l.mMoneyRootGo = moneyRoot;
-        l.mDiamondRootGo = diamondRoot;
-        l.mMoneyText = b.moneyText;
-        l.mDiamondText = b.diamondText;
-        l.mMoneyShowPoint = showPoint;
-        game::BuildingUpdateStatus& u = *b.upgrade;
-        u.mUpgradeGo = b.upgradePad;
-        u.mMoneyRootGo = upMoneyRoot;
-        u.mMoneyText = b.upgradeMoneyText;
-        u.mMoneyShowPoint = showPoint;
-        b.root->SetActive(true);
+        const engine::GameObject* prefab = engine::Resources::LoadPrefab(PrefabOf(type));
+        if (prefab == nullptr) {
+            ADD_FAILURE() << "no prefab " << PrefabOf(type);
+            return b;
+        }
+        std::unique_ptr<engine::GameObject> copy = runtime->CloneDetached(*prefab);
+        copy->transform().SetLocalPosition(parent ? parent->transform().InverseTransformPoint(at) : at);
+        auto* name = copy->GetComponent<game::BuildingName>();
+        name->mBuildingName = what;
+        name->mBuildType = type;
+        name->no = no;
+        if (beforeWake) beforeWake(*copy);
+        b.root = runtime->Adopt(std::move(copy), nullptr, parent);
+        b.name = name;
+        b.lock = b.root->GetComponent<game::BuildingLockStatus>();
+        b.upgrade = b.root->GetComponent<game::BuildingUpdateStatus>();
+        b.buyPad = b.root->FindChild("BuyTrigger");
+        b.videoPad = b.root->FindChild("WatchVideoTrigger");
+        b.vipPad = b.root->FindChild("VipShopTrigger");
+        b.upgradePad = b.root->FindChild("UpgradeTrigger");
+        b.unlocked = b.root->FindChild("Unlock");
+        b.normal = b.root->FindChild("Unlock/Normal");
+        b.vip = b.root->FindChild("Unlock/Vip");
+        b.locked = b.root->FindChild("Locked");
+        b.moneyText = Text(b.root, "BuyTrigger/MoneyRoot/MoneyText");
+        b.diamondText = Text(b.root, "BuyTrigger/DiamondRoot/DiamondText");
+        b.upgradeMoneyText = Text(b.root, "UpgradeTrigger/MoneyRoot/MoneyText");
         return b;
+    }
+
+    /// Shows every pad and look the prefab hides, so that a test sees what a building's status hides itself.
+    static void ShowEverything(engine::GameObject& building) {
+        for (const char* path : {"BuyTrigger", "WatchVideoTrigger", "VipShopTrigger", "UpgradeTrigger",
+                                 "Unlock", "Unlock/Normal", "Unlock/Vip", "Locked"}) {
+            if (engine::GameObject* go = building.FindChild(path)) go->SetActive(true);
+        }
     }
 
     /// The player's truck: a kinematic body tagged "Truck" with a box collider, at `at`.
@@ -212,14 +207,25 @@ class BuildingsFixture : public testsupport::GameDataFixture {
     std::map<std::string, std::string> tables;
 
   private:
-    engine::GameObject* Pad(engine::GameObject* parent, const char* name, engine::Vec3 at) {
-        engine::GameObject* pad = runtime->CreateObject(name, parent);
-        pad->transform().SetLocalPosition(at);
-        auto* box = pad->AddComponent<engine::BoxCollider>();
-        box->isTrigger = true;
-        box->size = {4, 1, 4};
-        return pad;
+    static std::string PrefabOf(game::BuildingTypes type) {
+        switch (type) {
+            case game::BuildingTypes::Shop:
+                return "Entities/Prefabs/Buildings/Shop";
+            case game::BuildingTypes::WorkStation:
+                return "Entities/Prefabs/Buildings/WorkStation";
+            case game::BuildingTypes::ParkingIn:
+            case game::BuildingTypes::ParkingOut:
+                return "Entities/Prefabs/Buildings/ParkingSlot";
+            default:
+                return "Entities/Prefabs/Buildings/Factory";
+        }
     }
+    static engine::TextMesh* Text(const engine::GameObject* root, const char* path) {
+        const engine::GameObject* go = root->FindChild(path);
+        return go ? go->GetComponent<engine::TextMesh>() : nullptr;
+    }
+
+    std::string savedContentRoot;
 };
 
 }  // namespace buildingstest

@@ -13,7 +13,7 @@ using game::BuildingStatus;
 using game::BuildingTypes;
 using game::GameData;
 
-// Two shops side by side, 20 units apart, their buy pads 7 units in front; the truck drives between them.
+// Two shops side by side, 20 units apart, their buy pads 6.5 units in front; the truck drives between them.
 class BuyTriggerTest : public buildingstest::BuildingsFixture {
   protected:
     void SetUp() override {

@@ -64,11 +64,6 @@ class WatchVideoTriggerTest : public buildingstest::BuildingsFixture {
         go->SetActive(true);
         return player;
     }
-    engine::GameObject* AddNoVideoMarker(const Building& b) {
-        engine::GameObject* marker = runtime->CreateObject("NoVideo", b.videoPad);
-        b.videoPad->GetComponent<game::WatchVideoTrigger>()->mNoVideoGo = marker;
-        return marker;
-    }
 };
 
 TEST_F(WatchVideoTriggerTest, AWatchedAdvertUnlocksAndASkippedOneChangesNothing) {
@@ -111,7 +106,8 @@ TEST_F(WatchVideoTriggerTest, WithoutAnAdvertThePadShowsItsMarkerAndTheMessageAt
     MakeApp(false);
     game::FloatingTextPlayer* texts = MakeTextPlayer();
     Building b = Make(BuildingNames::Sold, BuildingTypes::Shop);
-    engine::GameObject* marker = AddNoVideoMarker(b);
+    engine::GameObject* marker = b.videoPad->FindChild("NoVideo");
+    ASSERT_EQ(b.videoPad->GetComponent<game::WatchVideoTrigger>()->mNoVideoGo.Get(), marker);
     Frames(1);
     EXPECT_TRUE(marker->ActiveInHierarchy());
     // The message's throttle is shared by the whole process: start it over, then let it run out.
