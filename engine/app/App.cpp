@@ -257,7 +257,8 @@ bool App::Frame(double unscaledSeconds) {
         Log::Info("gearhollow: stopping on signal " + std::to_string(int(g_stopSignal)));
         return false;
     }
-    // Input edges ("down this frame") move along before the console and the frame read them.
+    // Input edges ("down this frame") move along before the console and the frame read them; what both feed
+    // is acted on in the step's input phase.
     if (!driver_->BeginFrame()) return false;
     if (console_) {
         console_->Update();

@@ -10,6 +10,11 @@
 // script or of standard input, after --frames N, or on SIGINT/SIGTERM; then the scenes are torn down and the
 // store is committed and checkpointed.
 //
+// Each frame, with a window or without: the driver starts the input frame and feeds it the window's events,
+// the console runs its commands (a key, the stick or a tap it gives is this frame's input), then the runtime
+// steps. The step opens with the input phase, where the pointer and the console's taps reach the screen
+// interface, before the fixed steps and Update (Runtime.h has the whole order).
+//
 // Exit codes: 0 normally, the console's code after `quit CODE`, 1 after a failed expectation or a start-up
 // that could not complete, 2 for usage errors.
 

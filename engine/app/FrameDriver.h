@@ -17,7 +17,8 @@ class FrameDriver {
     /// Calls `frame` until it returns false.
     virtual void Run(const Frame& frame) = 0;
     /// Called by the frame before anything reads input: starts the input frame and, with a window, feeds it
-    /// the window's events. False ends the run (the window was closed).
+    /// the window's events, which the runtime's input phase then acts on (Runtime.h). False ends the run
+    /// (the window was closed).
     virtual bool BeginFrame() {
         Input::BeginFrame();
         return true;

@@ -1,9 +1,9 @@
 #pragma once
 // The loop with a window: each frame starts by taking the window's events (F11 toggles fullscreen, F1 the
-// developer overlay, the rest goes to Input after Input::BeginFrame), runs the frame with the real time that
-// passed, draws the overlay, shows the frame and sleeps to hold the target frame rate (QualitySettings, 60
-// when unset). While the window is minimised it neither steps nor draws and waits on events. Closing the
-// window ends the loop.
+// developer overlay, the rest goes to Input after Input::BeginFrame, for the step's input phase), runs the
+// frame with the real time that passed, draws the overlay, shows the frame and sleeps to hold the target
+// frame rate (QualitySettings, 60 when unset). While the window is minimised it neither steps nor draws and
+// waits on events. Closing the window ends the loop.
 //
 // With a screenshot asked for, it renders that many frames, writes the PNG of the last one and ends.
 

@@ -2,9 +2,10 @@
 // The script console: automation commands run against the live game, driven by the frame loop.
 //
 // The loop calls Update() before every frame. Update runs commands from the input until one needs frames to
-// pass (wait, frames, load), the input ends or the run ends, then returns; a waiting command is asked again
-// before the next frame. The same console serves the headless loop, the window loop and the developer
-// overlay.
+// pass (wait, frames, load, tap), the input ends or the run ends, then returns; a waiting command is asked
+// again before the next frame. Input that commands give (keys, the stick, taps) is the next frame's input and
+// is acted on in its input phase, like the window's. The same console serves the headless loop, the window
+// loop and the developer overlay.
 //
 // Output, one line per command, on the console's stream:
 //   ok LINE COMMAND[ DETAIL]           "ok 12 get GameScene/Site/JunkYard1 Mover.speed = 2.5"

@@ -12,6 +12,9 @@
 //    active in the hierarchy. OnDisable always pairs a previous OnEnable.
 //  - Start: once, at the beginning of the first frame in which the component is enabled and active, before
 //    that frame's FixedUpdate and Update. A component created during a frame starts at the next frame.
+//  - Pointer callbacks (IPointerHandler: clicks, pointer down, up and drag): in the frame's input phase,
+//    after Start and before the fixed steps, so the same frame's FixedUpdate and Update already see what a
+//    tap or a drag did, as they see the keys and the gamepad of that frame (Runtime.h has the whole frame).
 //  - FixedUpdate: every fixed step (0.02 s of game time), before the physics step and its trigger and
 //    collision callbacks. Update: once a frame. LateUpdate: once a frame after Update, delayed calls and
 //    tweens. Only for started, enabled components of active objects.

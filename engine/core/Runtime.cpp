@@ -78,6 +78,8 @@ void Runtime::Step(double unscaledSeconds) {
     clock_.BeginFrame(unscaledSeconds);
     ProcessSceneOps();
     RunStarts();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->ProcessInput();
     RunFixedSteps();
     ForEachBehaviour([](Component* c) { c->Update(); });
     scheduler_.Tick();

@@ -4,12 +4,17 @@
 // Frame order (Step):
 //   1. the clock advances; queued scene loads and unloads of this frame are carried out;
 //   2. Start of every component that is due to start;
-//   3. fixed steps while the accumulated game time allows (at most MaxFixedStepsPerFrame): FixedUpdate of
+//   3. input: systems' ProcessInput. The loop has fed this frame's input to engine::Input before Step
+//      (window events, the script console's keys, stick and taps); here the screen interface routes the
+//      pointer: button clicks, pointer down, up and drag events, the floating joystick's touch, and the
+//      over-interface flag. Keys, gamepads and the virtual stick are read from Input as they stand, so
+//      from here to the end of the frame every phase sees one and the same input;
+//   4. fixed steps while the accumulated game time allows (at most MaxFixedStepsPerFrame): FixedUpdate of
 //      every component, then each system's FixedStep (physics and its trigger and collision callbacks);
-//   4. Update; 5. the scheduler (delayed calls, routines); 6. systems' Animate (tweens, animators);
-//   7. LateUpdate; 8. systems' Render;
-//   9. end-of-frame destruction: every object whose Destroy() was requested this frame;
-//  10. systems' EndFrame (the preference store commits).
+//   5. Update; 6. the scheduler (delayed calls, routines); 7. systems' Animate (tweens, animators);
+//   8. LateUpdate; 9. systems' Render (drawing only: no input is routed there);
+//  10. end-of-frame destruction: every object whose Destroy() was requested this frame;
+//  11. systems' EndFrame (the preference store commits).
 // There is one current runtime per thread (Current()); constructing a Runtime makes it current.
 
 #include <deque>

@@ -5,7 +5,10 @@
 // Frame contract: the loop calls BeginFrame() once a frame, before it feeds that frame's events (window
 // events, the script console) and before the runtime steps. Edges ("down this frame", "up this frame") fed
 // after BeginFrame are seen for the whole of the frame that follows and cleared by the next BeginFrame; a
-// press and a release fed in the same frame read as down and up, not held. All state is main-thread only.
+// press and a release fed in the same frame read as down and up, not held. The frame's input phase routes
+// the pointer to the screen interface before the fixed steps (Runtime.h), and keys, the gamepad and the
+// virtual stick read the same from then on, so a tap and a key fed together reach the game in the same
+// frame. All state is main-thread only.
 //
 // Key names are the window layer's key names, compared without regard to case: "F1" .. "F12", "Escape",
 // "Space", "Return", "A" .. "Z", "0" .. "9", "Up", "Down", "Left", "Right", "Left Shift", ... ("Esc" and

@@ -14,7 +14,9 @@
 //  - Up: to the object that took the press, wherever the pointer is.
 //  - Click: after Up, when the click handler found from the hit under the release is the pressed object.
 //  - EndDrag: after Up and Click, when a drag had begun.
-// A handler may deactivate or destroy objects (its own too); later calls skip what is gone.
+// A handler may deactivate or destroy objects (its own too); later calls skip what is gone. The player's
+// pointer and queued taps are delivered in the frame's input phase, before FixedUpdate and Update of the
+// same frame; UiSystem::RoutePointer and UiSystem::Tap deliver at once.
 
 #include <cstdint>
 

@@ -4,7 +4,9 @@
 //                finger (so a covered element is not clicked). Answers "-> PATH" with the object whose
 //                handler took the click (or, when none did, the press and release) when that is OBJECT,
 //                one of its parents or one of its children ("(not interactable)" added for a disabled
-//                button); fails naming what took the tap instead, or saying nothing did.
+//                button); fails naming what took the tap instead, or saying nothing did. The tap is routed
+//                in the next frame's input phase, with the keys and pointer of that frame, and the command
+//                answers once that frame has run.
 
 namespace engine {
 

@@ -250,8 +250,6 @@ Vec2 UiSystem::CurrentScreenSize() {
 }
 
 void UiSystem::Render() {
-    if (!inputProcessed_) ProcessInput();
-    inputProcessed_ = false;
     BuildDrawList();
     if (RenderSystem* renderer = RenderSystem::Current()) renderer->SetUiDrawList(&drawList_);
 }
@@ -434,14 +432,16 @@ GameObject* UiSystem::Raycast(Vec2 position) const {
 }
 
 void UiSystem::ProcessInput() {
-    inputProcessed_ = true;
     SyncScreenSize();
+    RouteInputPointer();
+    RouteQueuedTaps();
+    Input::SetPointerOverUi(Raycast(Input::PointerPosition()) != nullptr);
+}
+
+void UiSystem::RouteInputPointer() {
     const Vec2 position = Input::PointerPosition();
     // A press routed by hand (RoutePointer, Tap) belongs to whoever routed it, not to the input.
-    if (pressActive_ && !pressFromInput_) {
-        Input::SetPointerOverUi(Raycast(position) != nullptr);
-        return;
-    }
+    if (pressActive_ && !pressFromInput_) return;
     const int id = Input::PointerId();
     const bool down = Input::PointerDown(), up = Input::PointerUp(), held = Input::PointerHeld();
     const bool moved = !lastInputPosition_ || *lastInputPosition_ != position;
@@ -470,7 +470,20 @@ void UiSystem::ProcessInput() {
     }
     routingInput_ = false;
     lastInputPosition_ = position;
-    Input::SetPointerOverUi(Raycast(position) != nullptr);
+}
+
+void UiSystem::RouteQueuedTaps() {
+    if (queuedTaps_.empty()) return;
+    std::vector<QueuedTap> due;
+    due.swap(queuedTaps_);
+    for (QueuedTap& tap : due) {
+        const TapResult result = Tap(tap.position, tap.pointerId);
+        if (tap.done) tap.done(result);
+    }
+}
+
+void UiSystem::QueueTap(Vec2 position, std::function<void(const TapResult&)> done, int pointerId) {
+    queuedTaps_.push_back({position, pointerId, std::move(done)});
 }
 
 void UiSystem::RoutePointer(PointerPhase phase, Vec2 position, int pointerId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/System.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace {
@@ -65,6 +66,32 @@ TEST_F(LifecycleTest, FrameOrderForOneComponent) {
     runtime->Step(0.02);
     // A dying component gets no further frame calls; destruction runs at the end of the frame.
     EXPECT_EQ(Take(), (Journal{"A.OnDisable", "A.OnDestroy"}));
+}
+
+// Journals the frame phases a system takes part in.
+class PhaseSystem : public engine::System {
+  public:
+    void ProcessInput() override { g_journal.push_back("System.ProcessInput"); }
+    void FixedStep(float /*dt*/) override { g_journal.push_back("System.FixedStep"); }
+    void Animate(float /*dt*/, float /*unscaledDt*/) override { g_journal.push_back("System.Animate"); }
+    void Render() override { g_journal.push_back("System.Render"); }
+    void EndFrame() override { g_journal.push_back("System.EndFrame"); }
+};
+
+// The whole frame as Runtime.h writes it down: Start, input, the fixed step, Update, delayed calls, the
+// systems' animation (tweens), LateUpdate, rendering, end-of-frame destruction, the store's commit.
+TEST_F(LifecycleTest, FrameOrderWithTheSystems) {
+    runtime->AddSystem<PhaseSystem>();
+    AddRecorder(runtime->CreateObject("A"), "A");
+    GameObject* doomed = runtime->CreateObject("B");
+    AddRecorder(doomed, "B");
+    Take();
+    runtime->Destroy(doomed);
+    runtime->scheduler().NextFrame(nullptr, [] { g_journal.push_back("delayed call"); });
+    runtime->Step(0.02);  // one fixed step
+    EXPECT_EQ(Take(), (Journal{"A.Start", "System.ProcessInput", "A.FixedUpdate", "System.FixedStep",
+                               "A.Update", "delayed call", "System.Animate", "A.LateUpdate", "System.Render",
+                               "B.OnDisable", "B.OnDestroy", "System.EndFrame"}));
 }
 
 struct Scenario {

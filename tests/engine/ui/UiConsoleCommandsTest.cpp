@@ -1,5 +1,6 @@
-// The console's tap: it clicks through the normal routing, answers what took the click, and fails on a
-// covered element, on objects off the interface, and without an interface.
+// The console's tap: it clicks through the normal routing in the next frame's input phase (with that
+// frame's keys), answers what took the click, and fails on a covered element, on objects off the interface,
+// and without an interface.
 
 #include "engine/ui/UiConsoleCommands.h"
 
@@ -7,8 +8,12 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/automation/Console.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputConsoleCommands.h"
 #include "engine/ui/Button.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -30,12 +35,18 @@ class UiConsoleCommandsTest : public uitest::UiFixture {
         runtime->CreateObject("World");
         runtime->CreateObject("Asleep", canvas)->SetActive(false);
     }
-    // One line through a console; the printed answer.
+    // One line through a console, run as the app runs it (the console before each frame) until it has
+    // answered; the printed answer.
     std::string Run(const std::string& line) {
         std::ostringstream out;
         engine::Console console(*runtime, engine::ConsoleInput::FromText(line), out);
         engine::RegisterUiConsoleCommands(console);
         console.Update();
+        for (int frame = 0; frame < 3 && !console.Finished(); ++frame) {
+            engine::Input::BeginFrame();
+            Frames(1);
+            console.Update();
+        }
         return out.str();
     }
 
@@ -87,6 +98,49 @@ TEST_F(UiConsoleCommandsTest, ACoveredButtonIsNotClicked) {
     GameObject* spot = MakeBox(canvas, "Spot", {-300, 0}, {10, 10});
     EXPECT_EQ(Run("tap Spot"), "FAIL line 1: tap Spot: nothing at (84, 640) takes the pointer\n");
     EXPECT_EQ(spot->GetComponent<engine::RectTransform>()->ScreenCenter(), Px({-300, 0}));
+}
+
+// Notes the frame of every Update that sees the D key held, and the clicks counted by then.
+class KeyWatcher : public engine::Component {
+  public:
+    const int* clicks = nullptr;
+    std::vector<std::string> seen;
+    void Update() override {
+        if (!engine::Input::GetKey("D")) return;
+        seen.push_back(std::to_string(engine::Runtime::Current()->clock().FrameCount()) + ": " +
+                       std::to_string(*clicks) + " click(s)");
+    }
+};
+
+TEST_F(UiConsoleCommandsTest, AKeyAndATapGivenTogetherReachTheSameFrame) {
+    auto* watch = runtime->CreateObject("Watch")->AddComponent<KeyWatcher>();
+    watch->clicks = &clicks;
+    uint64_t clickFrame = 0;
+    buy->onClick.Connect(buy, [&] { clickFrame = runtime->clock().FrameCount(); });
+    Frames(1);
+
+    std::ostringstream out;
+    engine::Console console(*runtime, engine::ConsoleInput::FromText("key D down\ntap Buy\nkey D up"), out);
+    engine::RegisterInputConsoleCommands(console);
+    engine::RegisterUiConsoleCommands(console);
+    engine::Input::BeginFrame();
+    console.Update();
+    EXPECT_EQ(clicks, 0) << "the tap waits for the frame's input phase";
+    EXPECT_EQ(out.str(), "ok 1 key D down\n");
+    engine::Input::BeginFrame();
+    Frames(1);
+    const uint64_t frame = runtime->clock().FrameCount();
+    EXPECT_EQ(clickFrame, frame);
+    EXPECT_EQ(watch->seen, (std::vector<std::string>{std::to_string(frame) + ": 1 click(s)"}));
+    console.Update();
+    EXPECT_EQ(out.str(), "ok 1 key D down\nok 2 tap Buy -> Test/Canvas/Buy\nok 3 key D up\n");
+    EXPECT_TRUE(console.Finished());
+}
+
+TEST_F(UiConsoleCommandsTest, ATapAnswersWithWhatItReachedEvenWhenThatIsDestroyedInTheFrame) {
+    buy->onClick.Connect(buy, [this] { runtime->Destroy(&buy->gameObject()); });
+    EXPECT_EQ(Run("tap Buy"), "ok 1 tap Buy -> Test/Canvas/Buy\n");
+    EXPECT_EQ(runtime->FindByPath("Canvas/Buy"), nullptr);
 }
 
 TEST_F(UiConsoleCommandsTest, WithoutAnInterfaceOrWhileThePointerIsHeld) {

@@ -1,6 +1,7 @@
 // The interface's frame: which element a press reaches (topmost, covered, masked, canvas groups, buttons
-// that are not interactable), where drags, releases and clicks go, pointer input read from engine::Input,
-// and the draw list (order, canvas-group alpha, clips, the renderer's hook).
+// that are not interactable), where drags, releases and clicks go, pointer input read from engine::Input in
+// the frame's input phase (before FixedUpdate and Update, together with the keys), and the draw list (order,
+// canvas-group alpha, clips, the renderer's hook).
 
 #include "engine/ui/UiSystem.h"
 
@@ -40,8 +41,33 @@ constexpr uint32_t kDragOnly = PointerMask(PointerEventType::InitializePotential
                                PointerMask(PointerEventType::BeginDrag) |
                                PointerMask(PointerEventType::Drag) | PointerMask(PointerEventType::EndDrag);
 
+// Journals the frame calls it gets as "Watch:Update", adding " stick" when the keys' virtual stick points
+// somewhere and " over" when the pointer is over the interface; notes the first frame the stick was seen.
+class PhaseWatcher : public engine::Component {
+  public:
+    Journal* journal = nullptr;
+    uint64_t firstStickFrame = 0;
+
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+
+  private:
+    void Note(const std::string& call) {
+        const bool stick = Input::VirtualStick() != Vec2(0, 0);
+        if (stick && firstStickFrame == 0) firstStickFrame = engine::Runtime::Current()->clock().FrameCount();
+        journal->push_back("Watch:" + call + (stick ? " stick" : "") +
+                           (Input::PointerOverUi() ? " over" : ""));
+    }
+};
+
 class UiSystemTest : public uitest::UiFixture {
   protected:
+    PhaseWatcher* Watch() {
+        auto* w = runtime->CreateObject("Watch")->AddComponent<PhaseWatcher>();
+        w->journal = &journal;
+        return w;
+    }
     void Tap(Vec2 canvasPoint) {
         Down(canvasPoint);
         Up(canvasPoint);
@@ -418,15 +444,95 @@ TEST_F(UiSystemTest, PointerInputIsRoutedEachFrameAndSetsTheOverInterfaceFlag) {
     EXPECT_FALSE(ui->PointerPressed());
 }
 
-TEST_F(UiSystemTest, ProcessInputBeforeTheFrameRunsOnlyOnce) {
+// A tap and a key fed before one frame: the click comes in the frame's input phase, so the frame's
+// FixedUpdate, Update and LateUpdate all see it together with the key's direction, and both carry the same
+// frame number.
+TEST_F(UiSystemTest, ATapAndAKeyFedForOneFrameReachTheGameInThatFrame) {
+    GameObject* canvas = MakeCanvas();
+    auto* buy = MakeImage(canvas, "Buy", {0, 0}, {200, 100})->AddComponent<Button>();
+    uint64_t clickFrame = 0;
+    buy->onClick.Connect(buy, [&] {
+        clickFrame = runtime->clock().FrameCount();
+        journal.push_back("Buy:Click");
+    });
+    PhaseWatcher* watch = Watch();
+    runtime->Step(0.02);
+    journal.clear();
+
+    Input::BeginFrame();
+    Input::FeedKey("D", true);
+    Input::FeedPointer(PointerPhase::Down, Px({0, 0}));
+    Input::FeedPointer(PointerPhase::Up, Px({0, 0}));
+    runtime->Step(0.02);  // one fixed step
+    const uint64_t frame = runtime->clock().FrameCount();
+    EXPECT_EQ(clickFrame, frame);
+    EXPECT_EQ(watch->firstStickFrame, frame);
+    EXPECT_EQ(journal, (Journal{"Buy:Click", "Watch:FixedUpdate stick over", "Watch:Update stick over",
+                                "Watch:LateUpdate stick over"}));
+}
+
+// Whatever shape the pointer's input takes, its events arrive before the frame's FixedUpdate and Update, and
+// Update sees the over-interface flag of where the pointer is now.
+TEST_F(UiSystemTest, PointerEventsArriveBeforeTheFramesUpdates) {
     GameObject* canvas = MakeCanvas();
     Record(MakeImage(canvas, "Pad", {0, 0}, {200, 200}));
-    Input::BeginFrame();
-    Input::FeedPointer(PointerPhase::Down, Px({0, 0}));
-    ui->ProcessInput();  // as a loop would, so Update sees the flag
-    EXPECT_TRUE(Input::PointerOverUi());
-    Frames(1);
-    EXPECT_EQ(journal, (Journal{"Pad:Down", "Pad:Init"}));
+    Watch();
+    const auto press = [] { Input::FeedPointer(PointerPhase::Down, Px({0, 0})); };
+    const auto release = [] { Input::FeedPointer(PointerPhase::Up, Px({0, 0})); };
+    const struct {
+        const char* name;
+        std::function<void()> before;  // fed a frame earlier
+        std::function<void()> feed;
+        Journal frame;
+    } cases[] = {
+        {"pressed and released in one frame",
+         {},
+         [&] {
+             press();
+             release();
+         },
+         {"Pad:Down", "Pad:Init", "Pad:Up", "Pad:Click", "Watch:FixedUpdate over", "Watch:Update over",
+          "Watch:LateUpdate over"}},
+        {"released a frame after the press",
+         press,
+         release,
+         {"Pad:Up", "Pad:Click", "Watch:FixedUpdate over", "Watch:Update over", "Watch:LateUpdate over"}},
+        {"dragged off the pad",
+         press,
+         [] {
+             Input::FeedPointer(PointerPhase::Move, Px({0, 300}));
+         },
+         {"Pad:Begin", "Pad:Drag", "Watch:FixedUpdate", "Watch:Update", "Watch:LateUpdate"}},
+        {"a queued tap (the console's)",
+         {},
+         [&] {
+             ui->QueueTap(Px({0, 0}), [&](const engine::UiSystem::TapResult& r) {
+                 journal.push_back(r.clicked ? "tap done: clicked" : "tap done");
+             });
+         },
+         {"Pad:Down", "Pad:Init", "Pad:Up", "Pad:Click", "tap done: clicked", "Watch:FixedUpdate",
+          "Watch:Update", "Watch:LateUpdate"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) {
+            Input::BeginFrame();
+            c.before();
+            runtime->Step(0.02);
+        }
+        journal.clear();
+        Input::BeginFrame();
+        c.feed();
+        runtime->Step(0.02);
+        EXPECT_EQ(journal, c.frame);
+
+        // Lift a finger left down and move the pointer off the pad for the next case.
+        Input::BeginFrame();
+        if (Input::PointerHeld()) Input::FeedPointer(PointerPhase::Up, Input::PointerPosition());
+        Input::FeedPointer(PointerPhase::Move, Px({300, 500}));
+        runtime->Step(0.02);
+        ASSERT_FALSE(ui->PointerPressed());
+    }
 }
 
 TEST_F(UiSystemTest, APressRoutedByHandIsLeftAloneByTheInput) {

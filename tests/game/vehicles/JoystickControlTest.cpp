@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "tests/game/vehicles/VehiclesFixture.h"
 
 namespace {
@@ -227,6 +230,76 @@ TEST_F(JoystickControlTest, RoutedPointerDragsFromTheFirstPixel) {
     ExpectVec(js->GetDirection(), {0, 1});
     ui->RoutePointer(engine::PointerPhase::Up, Px({100, 500}));
     ExpectIdle();
+}
+
+// Notes the frame of the first FixedUpdate that finds the joystick giving a direction, as the truck's
+// steering reads it.
+class SteerProbe : public engine::Component {
+  public:
+    engine::Ref<JoystickControl> joystick;
+    uint64_t steerFrame = 0;
+    void FixedUpdate() override {
+        const JoystickControl* js = joystick.Get();
+        if (steerFrame == 0 && js && js->GetDirection() != Vec2(0, 0))
+            steerFrame = engine::Runtime::Current()->clock().FrameCount();
+    }
+};
+
+// A touch steers in the frame it is made, as the keys do: the drag reaches the joystick in the frame's input
+// phase, before the fixed step that moves the truck. A button tapped with a key held is clicked in the same
+// frame the key steers.
+TEST_F(JoystickControlTest, TouchAndKeysSteerInTheFrameTheyAreMade) {
+    engine::GameObject* go = runtime->CreateObject("Boost", js->gameObject().Parent());
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->anchoredPosition = {0, -500};
+    rt->sizeDelta = {200, 100};
+    go->AddComponent<engine::Image>();
+    auto* boost = go->AddComponent<engine::Button>();
+    uint64_t clickFrame = 0;
+    boost->onClick.Connect(boost, [&] { clickFrame = runtime->clock().FrameCount(); });
+    auto* probe = runtime->CreateObject("Probe")->AddComponent<SteerProbe>();
+    probe->joystick = js;
+    runtime->Step(0.02);
+
+    using engine::Input;
+    using engine::PointerPhase;
+    const struct {
+        const char* name;
+        std::function<void()> feed;
+        bool clicks;
+    } cases[] = {
+        {"a touch dragged on the joystick",
+         [] {
+             Input::FeedPointer(PointerPhase::Down, Px({100, 100}));
+             Input::FeedPointer(PointerPhase::Move, Px({100, 200}));
+         },
+         false},
+        {"the D key", [] { Input::FeedKey("D", true); }, false},
+        {"the D key and a tap on a button",
+         [] {
+             Input::FeedKey("D", true);
+             Input::FeedPointer(PointerPhase::Down, Px({0, -500}));
+             Input::FeedPointer(PointerPhase::Up, Px({0, -500}));
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe->steerFrame = 0;
+        clickFrame = 0;
+        Input::BeginFrame();
+        c.feed();
+        runtime->Step(0.02);  // one fixed step
+        const uint64_t frame = runtime->clock().FrameCount();
+        EXPECT_EQ(probe->steerFrame, frame);
+        EXPECT_EQ(clickFrame, c.clicks ? frame : 0);
+
+        Input::BeginFrame();
+        if (Input::PointerHeld()) Input::FeedPointer(PointerPhase::Up, Input::PointerPosition());
+        Input::FeedKey("D", false);
+        runtime->Step(0.02);
+        ASSERT_FALSE(js->IsDrag());
+    }
 }
 
 }  // namespace

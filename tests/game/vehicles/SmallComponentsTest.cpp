@@ -74,14 +74,23 @@ TEST_F(SmallComponentsTest, HandleInputReportsTheReversedDragOfEachFrame) {
 
 TEST_F(SmallComponentsTest, HandleInputIgnoresPressesOverTheInterfaceAndWhenOff) {
     auto* h = runtime->CreateObject("Input")->AddComponent<game::HandleInput>();
+    // A full-screen panel: the interface sets the over-interface flag before Update reads it.
+    engine::GameObject* canvas = runtime->CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::RectTransform>();
+    engine::GameObject* panel = runtime->CreateObject("Panel", canvas);
+    auto* rt = panel->AddComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    panel->AddComponent<engine::Image>();
     Frame([] {});
-    Frame([] {
-        Input::SetPointerOverUi(true);
-        Input::FeedPointer(PointerPhase::Down, {1, 1});
-    });
+    Frame([] { Input::FeedPointer(PointerPhase::Down, {1, 1}); });
+    EXPECT_TRUE(Input::PointerOverUi());
     EXPECT_FALSE(h->IsTouching) << "a press over the interface is the interface's";
     Frame([] { Input::FeedPointer(PointerPhase::Up, {1, 1}); });
 
+    panel->SetActive(false);
     Frame([] { Input::FeedPointer(PointerPhase::Down, {10, 10}); });
     ASSERT_TRUE(h->IsTouching);
     h->IsCanTouch = false;
