@@ -94,17 +94,9 @@ class BuildingsFixture : public testsupport::GameDataFixture {
         GameDataFixture::SetUp();
         engine::RegisterRenderTypes();
         game::RegisterBuildingsTypes();
-        game::ConfigManager::SetTextSource([this](const std::string& table) -> std::optional<std::string> {
-            const auto it = tables.find(table);
-            return it == tables.end() ? std::string() : it->second;
-        });
-        game::ConfigManager::Reset();
+        ServeTables();
     }
-    void TearDown() override {
-        GameDataFixture::TearDown();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
-    }
+    void OnRelaunch() override { ServeTables(); }
 
     /// Serves the unlock table.
     void SetUnlockRows(std::initializer_list<UnlockRow> rows) {
@@ -211,6 +203,14 @@ class BuildingsFixture : public testsupport::GameDataFixture {
     std::map<std::string, std::string> tables;
 
   private:
+    // The run's tables come from `tables`.
+    void ServeTables() {
+        game::ConfigManager::SetTextSource([this](const std::string& table) -> std::optional<std::string> {
+            const auto it = tables.find(table);
+            return it == tables.end() ? std::string() : it->second;
+        });
+        game::ConfigManager::Reset();
+    }
     engine::GameObject* Pad(engine::GameObject* parent, const char* name, engine::Vec3 at) {
         engine::GameObject* pad = runtime->CreateObject(name, parent);
         pad->transform().SetLocalPosition(at);

@@ -52,7 +52,11 @@ class GameDataFixture : public RuntimeFixture {
         scene = runtime->CreateScene("Test");
         runtime->SetActiveScene(scene);
         runtime->clock().SetDate(date);
+        OnRelaunch();
     }
+    /// Sets up the fresh runtime of a relaunch the way SetUp set up the first one (what a run keeps, such as
+    /// the tables' text source, starts anew with each runtime).
+    virtual void OnRelaunch() {}
 
     /// Seeds the run's random numbers so that the next engine::Random::Range(0, 100) is a value for which
     /// `wanted` holds; returns that value.

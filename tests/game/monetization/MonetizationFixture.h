@@ -15,7 +15,6 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/TansyUtils.h"
 #include "game/monetization/AdManager.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/game/platform/PlatformFixture.h"
@@ -46,16 +45,12 @@ class MonetizationFixture : public PlatformFixture {
         engine::Prefs::SetInt("FirstTimeLoad", 1);
         engine::Prefs::SetInt("GamePlayTime", 75);
         runtime->clock().SetTimeScale(0);
-        // The click throttle outlives a run: start the tip's key anew at this run's time 0.
-        game::TansyUtils::CanClick(game::AdManager::NoRewardVideoTipKey, 0);
         economy = game::GameManager::Instance();
         RunFor(2.1);  // the publisher SDK is ready and the tip's 2 s have passed
     }
     void TearDown() override {
         PlatformFixture::TearDown();
         taskListener.Disconnect();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
         game::GameData::ClearCache();
     }
 

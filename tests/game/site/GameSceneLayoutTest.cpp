@@ -27,7 +27,6 @@
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/config/BuildLevelDataTemplate.h"
 #include "game/config/BuildUpgradeTemplate.h"
-#include "game/config/ConfigManager.h"
 #include "game/core/GameTypes.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/JoystickControl.h"
@@ -48,8 +47,6 @@ class GameSceneLayoutTest : public testsupport::GameDataFixture {
         game::RegisterGameTypes();
         engine::Resources::SetContentRoot(GH_CONTENT_DIR);
         engine::Resources::ClearCache();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
         GameDataFixture::SetUp();
         engine::Resources::Install(*runtime);
         game::CameraControl::Clear();
