@@ -66,7 +66,6 @@ class PlatformFixture : public RuntimeFixture {
         game::PlatformServices::Reset();
         game::QZUtils::SetPersistentDataPath({});
         game::LoadingScene::Loading = false;
-        engine::AudioSystem::SetListenerVolume(1);
         engine::Prefs::SetStore(nullptr);
         store.reset();
     }
