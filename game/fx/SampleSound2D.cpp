@@ -1,11 +1,19 @@
 #include "game/fx/SampleSound2D.h"
 
+#include <map>
+
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "game/config/SoundTemplate.h"
 #include "game/fx/Sound2D.h"
 #include "game/fx/Sound3D.h"
 
 namespace game {
+
+struct SampleSound2D::State {
+    std::map<std::string, int32_t> sSoundKeys;
+    std::map<std::string, int32_t> s3DSoundKeys;
+};
 
 bool SampleSound2D::Usable(const std::string& key, bool needsFullResolver) {
     if (key.empty()) {
@@ -23,9 +31,17 @@ bool SampleSound2D::Usable(const std::string& key, bool needsFullResolver) {
     return true;
 }
 
-int32_t SampleSound2D::LastId(const std::map<std::string, int32_t>& ids, const std::string& key) {
-    auto it = ids.find(key);
-    return it == ids.end() ? 0 : it->second;
+int32_t SampleSound2D::LastId(const std::string& key) {
+    const State* s = engine::RunState<State>::Current();
+    if (s == nullptr) return 0;
+    auto it = s->sSoundKeys.find(key);
+    return it == s->sSoundKeys.end() ? 0 : it->second;
+}
+
+void SampleSound2D::Remember(const std::string& key, int32_t id, bool positional) {
+    State* s = engine::RunState<State>::Current();
+    if (s == nullptr) return;
+    (positional ? s->s3DSoundKeys : s->sSoundKeys)[key] = id;
 }
 
 int32_t SampleSound2D::PlayEffect(const std::string& key) {
@@ -36,7 +52,7 @@ int32_t SampleSound2D::PlayEffect(const std::string& key) {
     float volume = 1;
     OnKey2Audio(key, clip, isLoop, delay, volume);
     const int32_t id = Sound2D::PlayEffect(clip, isLoop, delay, volume);
-    sSoundKeys[key] = id;
+    Remember(key, id, false);
     return id;
 }
 
@@ -45,7 +61,7 @@ int32_t SampleSound2D::PlayEffect(const std::string& key, bool isLoop, float del
     std::string clip;
     OnKey2AudioNoParam(key, clip);
     const int32_t id = Sound2D::PlayEffect(clip, isLoop, delay, volume);
-    sSoundKeys[key] = id;
+    Remember(key, id, false);
     return id;
 }
 
@@ -66,12 +82,12 @@ int32_t SampleSound2D::Play3DEffect(const engine::Vec3& pos, const std::string& 
     float volume = 1;
     OnKey2Audio(key, clip, isLoop, delay, volume);
     const int32_t id = Sound3D::PlayEffect(pos, clip, minDistance, isLoop, delay, volume, key);
-    s3DSoundKeys[key] = id;
+    Remember(key, id, true);
     return id;
 }
 
 void SampleSound2D::StopEffect(const std::string& key) {
-    Sound2D::StopEffect(LastId(sSoundKeys, key));
+    Sound2D::StopEffect(LastId(key));
 }
 
 void SampleSound2D::StopAllEffect() {
@@ -79,15 +95,15 @@ void SampleSound2D::StopAllEffect() {
 }
 
 bool SampleSound2D::IsEffectPlaying(const std::string& key) {
-    return Sound2D::IsEffectPlaying(LastId(sSoundKeys, key));
+    return Sound2D::IsEffectPlaying(LastId(key));
 }
 
 float SampleSound2D::GetEffectTime(const std::string& key) {
-    return Sound2D::GetEffectTime(LastId(sSoundKeys, key));
+    return Sound2D::GetEffectTime(LastId(key));
 }
 
 engine::AudioSource* SampleSound2D::QueryEffect(const std::string& key) {
-    return Sound2D::QueryEffect(LastId(sSoundKeys, key));
+    return Sound2D::QueryEffect(LastId(key));
 }
 
 void SampleSound2D::PlayBackground(const std::string& key, float fadeInDuration) {

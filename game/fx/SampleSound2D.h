@@ -1,11 +1,11 @@
 #pragma once
 // Plays sounds by their key in the sound table (SoundTemplate) rather than by clip path. The key is turned
 // into clip, loop flag, delay and volume by a resolver the application installs at start-up
-// (Sound2DKey2AudioProxy); the last effect started for each key can be stopped and queried by that key.
+// (Sound2DKey2AudioProxy); the last effect started for each key in the current run can be stopped and queried
+// by that key.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -56,10 +56,13 @@ class SampleSound2D {
   private:
     // The checks every key operation makes: a key, a table row, a resolver. False (logged) when one fails.
     static bool Usable(const std::string& key, bool needsFullResolver);
-    static int32_t LastId(const std::map<std::string, int32_t>& ids, const std::string& key);
+    // The id of the flat effect last started for `key` this run; 0 when none.
+    static int32_t LastId(const std::string& key);
+    // Remembers `id` as the last effect started for `key` this run (flat or positional).
+    static void Remember(const std::string& key, int32_t id, bool positional);
 
-    static inline std::map<std::string, int32_t> sSoundKeys;
-    static inline std::map<std::string, int32_t> s3DSoundKeys;
+    // The ids by key that a run remembers; the runtime keeps them.
+    struct State;
 };
 
 }  // namespace game
