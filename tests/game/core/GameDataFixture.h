@@ -1,5 +1,5 @@
 #pragma once
-// A fresh runtime and an empty in-memory preference store per test, the game data's caches emptied, the
+// A fresh runtime (and with it empty game data caches) and an empty in-memory preference store per test, the
 // desktop platform installed with nothing on disk (its in-memory analytics service records the events), and
 // the task events the economy and the game data fire recorded in order.
 
@@ -27,8 +27,6 @@ class GameDataFixture : public RuntimeFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::GameData::ClearCache();
-        game::GameData::IsCanLoadNewLockedCar = true;
         game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         taskListener = game::GameData::OnTaskEvent.Connect(
             [this](std::string_view name, int amount) { tasks.emplace_back(std::string(name), amount); });
@@ -38,8 +36,6 @@ class GameDataFixture : public RuntimeFixture {
     void TearDown() override {
         RuntimeFixture::TearDown();
         taskListener.Disconnect();
-        game::GameData::ClearCache();
-        engine::Random::Unseed();
         game::PlatformServices::Reset();
         store.reset();
     }
@@ -47,7 +43,6 @@ class GameDataFixture : public RuntimeFixture {
     /// Ends the run and starts the next one on `date` with the same store, as a relaunch of the game does.
     void Relaunch(engine::Date date) {
         runtime.reset();
-        game::GameData::ClearCache();
         runtime = std::make_unique<engine::Runtime>();
         scene = runtime->CreateScene("Test");
         runtime->SetActiveScene(scene);

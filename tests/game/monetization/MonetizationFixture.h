@@ -33,7 +33,6 @@ class MonetizationFixture : public PlatformFixture {
   protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        game::GameData::ClearCache();
         game::ConfigManager::SetTextSource([](const std::string& name) -> std::optional<std::string> {
             if (name == "ShopTemplate") return std::string(MonetizationShopTable);
             if (name == "JunkYardTemplate") return std::string("1%^%2%^%10%^%100%^%5%^%60");
@@ -51,7 +50,6 @@ class MonetizationFixture : public PlatformFixture {
     void TearDown() override {
         PlatformFixture::TearDown();
         taskListener.Disconnect();
-        game::GameData::ClearCache();
     }
 
     /// The recorded events named `name`, each as its parameters in text ("adKey=Wash_Rain,adCount=1,...").

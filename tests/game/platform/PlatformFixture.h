@@ -14,10 +14,7 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
-#include "game/core/LoadingScene.h"
-#include "game/fx/Sound2D.h"
 #include "game/platform/PlatformServices.h"
-#include "game/platform/QZApplication.h"
 #include "game/platform/QZApplicationImp.h"
 #include "game/platform/QZUtils.h"
 #include "game/platform/desktop/DesktopPlatform.h"
@@ -51,10 +48,6 @@ class PlatformFixture : public RuntimeFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::Sound2D::ForgetStoredSwitches();
-        game::QZApplication::ChangeTapticImpact(true);
-        game::LoadingScene::Loading = false;
-        game::LoadingScene::NextScene.clear();
         settings.readyDelaySeconds = 0.5;
         RuntimeFixture::SetUp();
         runtime->AddSystem<engine::AudioSystem>();
@@ -65,7 +58,6 @@ class PlatformFixture : public RuntimeFixture {
         RuntimeFixture::TearDown();
         game::PlatformServices::Reset();
         game::QZUtils::SetPersistentDataPath({});
-        game::LoadingScene::Loading = false;
         engine::Prefs::SetStore(nullptr);
         store.reset();
     }

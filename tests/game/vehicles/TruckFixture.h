@@ -37,7 +37,6 @@ class TruckFixture : public VehiclesFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::GameData::ClearCache();
         game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         VehiclesFixture::SetUp();
         engine::RegisterEngineTypes();
@@ -59,7 +58,6 @@ class TruckFixture : public VehiclesFixture {
         game::CameraControl::Clear();
         engine::Resources::ClearCache();
         engine::Layers::ResetNames();
-        game::GameData::ClearCache();
         game::PlatformServices::Reset();
         engine::Prefs::SetStore(nullptr);
         store.reset();
