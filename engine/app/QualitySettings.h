@@ -1,6 +1,8 @@
 #pragma once
 // The rendering quality level and the frame-rate target the game asks for. The game sets them at start-up
-// from the device class; the renderer reads the level and the window loop paces frames to the target.
+// from the device class; the renderer reads the level and the window loop paces frames to the target. Both
+// belong to the current run (a new runtime starts with the defaults); with no runtime current they read as
+// the defaults and setting them does nothing.
 
 namespace engine {
 
