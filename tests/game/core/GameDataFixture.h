@@ -15,7 +15,6 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
-#include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/support/RuntimeFixture.h"
@@ -27,16 +26,15 @@ class GameDataFixture : public RuntimeFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         taskListener = game::GameData::OnTaskEvent.Connect(
             [this](std::string_view name, int amount) { tasks.emplace_back(std::string(name), amount); });
         RuntimeFixture::SetUp();
         runtime->clock().SetDate(engine::Date{2026, 3, 14});
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
         taskListener.Disconnect();
-        game::PlatformServices::Reset();
         store.reset();
     }
 
@@ -47,10 +45,11 @@ class GameDataFixture : public RuntimeFixture {
         scene = runtime->CreateScene("Test");
         runtime->SetActiveScene(scene);
         runtime->clock().SetDate(date);
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         OnRelaunch();
     }
     /// Sets up the fresh runtime of a relaunch the way SetUp set up the first one (what a run keeps, such as
-    /// the tables' text source, starts anew with each runtime).
+    /// the tables' text source and the platform services, starts anew with each runtime).
     virtual void OnRelaunch() {}
 
     /// Seeds the run's random numbers so that the next engine::Random::Range(0, 100) is a value for which

@@ -14,7 +14,6 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
-#include "game/platform/PlatformServices.h"
 #include "game/platform/QZApplicationImp.h"
 #include "game/platform/QZUtils.h"
 #include "game/platform/desktop/DesktopPlatform.h"
@@ -56,7 +55,6 @@ class PlatformFixture : public RuntimeFixture {
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
-        game::PlatformServices::Reset();
         game::QZUtils::SetPersistentDataPath({});
         engine::Prefs::SetStore(nullptr);
         store.reset();

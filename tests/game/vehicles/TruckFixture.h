@@ -20,7 +20,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "game/core/GameData.h"
 #include "game/core/GameTypes.h"
-#include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/TruckHead.h"
@@ -37,8 +36,8 @@ class TruckFixture : public VehiclesFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         VehiclesFixture::SetUp();
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
         game::CameraControl::Clear();
@@ -58,7 +57,6 @@ class TruckFixture : public VehiclesFixture {
         game::CameraControl::Clear();
         engine::Resources::ClearCache();
         engine::Layers::ResetNames();
-        game::PlatformServices::Reset();
         engine::Prefs::SetStore(nullptr);
         store.reset();
     }
