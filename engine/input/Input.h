@@ -5,7 +5,9 @@
 // Frame contract: the loop calls BeginFrame() once a frame, before it feeds that frame's events (window
 // events, the script console) and before the runtime steps. Edges ("down this frame", "up this frame") fed
 // after BeginFrame are seen for the whole of the frame that follows and cleared by the next BeginFrame; a
-// press and a release fed in the same frame read as down and up, not held. All state is main-thread only.
+// press and a release fed in the same frame read as down and up, not held. All state is main-thread only, and
+// belongs to the current run: a new runtime starts with nothing held (with no runtime current, the process
+// has one state).
 //
 // Key names are the window layer's key names, compared without regard to case: "F1" .. "F12", "Escape",
 // "Space", "Return", "A" .. "Z", "0" .. "9", "Up", "Down", "Left", "Right", "Left Shift", ... ("Esc" and
