@@ -11,9 +11,25 @@
 namespace game {
 
 struct SampleSound2D::State {
+    Key2Audio OnKey2Audio;
+    Key2AudioNoParam OnKey2AudioNoParam;
     std::map<std::string, int32_t> sSoundKeys;
     std::map<std::string, int32_t> s3DSoundKeys;
 };
+
+SampleSound2D::State& SampleSound2D::Run() {
+    if (State* run = engine::RunState<State>::Current()) return *run;
+    static State outsideAnyRun;
+    return outsideAnyRun;
+}
+
+SampleSound2D::Key2Audio& SampleSound2D::OnKey2Audio() {
+    return Run().OnKey2Audio;
+}
+
+SampleSound2D::Key2AudioNoParam& SampleSound2D::OnKey2AudioNoParam() {
+    return Run().OnKey2AudioNoParam;
+}
 
 bool SampleSound2D::Usable(const std::string& key, bool needsFullResolver) {
     if (key.empty()) {
@@ -24,7 +40,7 @@ bool SampleSound2D::Usable(const std::string& key, bool needsFullResolver) {
         engine::Log::Warning("确认音效配置表！key不存在" + key);
         return false;
     }
-    if (needsFullResolver ? !OnKey2Audio : !OnKey2AudioNoParam) {
+    if (needsFullResolver ? !OnKey2Audio() : !OnKey2AudioNoParam()) {
         engine::Log::Error("必须做一个Key转audio信息的代理！");
         return false;
     }
@@ -32,16 +48,14 @@ bool SampleSound2D::Usable(const std::string& key, bool needsFullResolver) {
 }
 
 int32_t SampleSound2D::LastId(const std::string& key) {
-    const State* s = engine::RunState<State>::Current();
-    if (s == nullptr) return 0;
-    auto it = s->sSoundKeys.find(key);
-    return it == s->sSoundKeys.end() ? 0 : it->second;
+    const State& s = Run();
+    auto it = s.sSoundKeys.find(key);
+    return it == s.sSoundKeys.end() ? 0 : it->second;
 }
 
 void SampleSound2D::Remember(const std::string& key, int32_t id, bool positional) {
-    State* s = engine::RunState<State>::Current();
-    if (s == nullptr) return;
-    (positional ? s->s3DSoundKeys : s->sSoundKeys)[key] = id;
+    State& s = Run();
+    (positional ? s.s3DSoundKeys : s.sSoundKeys)[key] = id;
 }
 
 int32_t SampleSound2D::PlayEffect(const std::string& key) {
@@ -50,7 +64,7 @@ int32_t SampleSound2D::PlayEffect(const std::string& key) {
     bool isLoop = false;
     float delay = 0;
     float volume = 1;
-    OnKey2Audio(key, clip, isLoop, delay, volume);
+    OnKey2Audio()(key, clip, isLoop, delay, volume);
     const int32_t id = Sound2D::PlayEffect(clip, isLoop, delay, volume);
     Remember(key, id, false);
     return id;
@@ -59,7 +73,7 @@ int32_t SampleSound2D::PlayEffect(const std::string& key) {
 int32_t SampleSound2D::PlayEffect(const std::string& key, bool isLoop, float delay, float volume) {
     if (!Usable(key, false)) return 0;
     std::string clip;
-    OnKey2AudioNoParam(key, clip);
+    OnKey2AudioNoParam()(key, clip);
     const int32_t id = Sound2D::PlayEffect(clip, isLoop, delay, volume);
     Remember(key, id, false);
     return id;
@@ -80,7 +94,7 @@ int32_t SampleSound2D::Play3DEffect(const engine::Vec3& pos, const std::string& 
     bool isLoop = false;
     float delay = 0;
     float volume = 1;
-    OnKey2Audio(key, clip, isLoop, delay, volume);
+    OnKey2Audio()(key, clip, isLoop, delay, volume);
     const int32_t id = Sound3D::PlayEffect(pos, clip, minDistance, isLoop, delay, volume, key);
     Remember(key, id, true);
     return id;
@@ -112,7 +126,7 @@ void SampleSound2D::PlayBackground(const std::string& key, float fadeInDuration)
     bool isLoop = false;
     float delay = 0;
     float volume = 1;
-    OnKey2Audio(key, clip, isLoop, delay, volume);
+    OnKey2Audio()(key, clip, isLoop, delay, volume);
     Sound2D::PlayBackground(clip, volume, fadeInDuration);
 }
 
