@@ -6,8 +6,9 @@
 //     struct Clicks { std::map<std::string, double> lastTime; };
 //     if (Clicks* clicks = RunState<Clicks>::Current()) ...
 //
-// There is no process-wide fallback: with no runtime current, Current() is null and the facade decides what
-// that means (usually: nothing is remembered).
+// With no runtime current, Current() is null and the facade decides what that means: usually that nothing is
+// remembered; a facade that tools use without any runtime keeps one state for the process beside the runs'.
+// A runtime made while another is current gets states of its own; the outer runtime's are untouched.
 
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"

@@ -80,8 +80,8 @@ const State* g_handedOutBy = nullptr;
 // The current run's sources; with no runtime (the table tools, fuzzers and benchmarks) the process's.
 State& S() {
     if (State* run = engine::RunState<State>::Current()) return *run;
-    static State process;
-    return process;
+    static State outsideAnyRun;
+    return outsideAnyRun;
 }
 
 // The tables hold the texts of `s`: it handed them out, and no other set of sources has since.
