@@ -397,9 +397,10 @@ std::string AnimatorController::NormalizePath(std::string_view path) {
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path) {
     const std::string key = NormalizePath(path);
+    const std::string cacheKey = Resources::RootedKey(key);
     auto& cache = Cache();
     // A failed path is cached as null, so it is reported once and not read again every time.
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
     std::shared_ptr<const AnimatorController> controller;
     if (PathRefused(key)) {
         Log::Error("controller path refused: '" + key + "'");
@@ -408,12 +409,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     } else {
         Log::Error("controller '" + key + "' not found");
     }
-    cache[key] = controller;
+    cache[cacheKey] = controller;
     return controller;
 }
 
 void AnimatorController::Store(std::string_view path, std::shared_ptr<const AnimatorController> controller) {
-    const std::string key = NormalizePath(path);
+    const std::string key = Resources::RootedKey(NormalizePath(path));
     if (controller) {
         Cache()[key] = std::move(controller);
     } else {

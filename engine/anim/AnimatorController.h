@@ -1,6 +1,7 @@
 #pragma once
 // A parsed animator state machine: parameters, states with their clips, events and tracks, transitions and
-// the default state. Read-only once built and shared by every animator that uses it; cached by resource path.
+// the default state. Read-only once built and shared by every animator that uses it; cached by content root
+// and resource path.
 //
 // Data: <path>.controller.json under the content root (see Resources), e.g. "Animations/Sample" reads
 // content/Animations/Sample.controller.json:
@@ -46,10 +47,11 @@ class AnimatorController {
     static void Store(std::string_view path, std::shared_ptr<const AnimatorController> controller);
     /// Forgets every cached controller, and every failed path; animators keep the ones they hold.
     static void ClearCache();
-    /// The cache key of a resource path: without a ".controller.json" or ".controller" suffix.
+    /// A resource path as the cache keeps it (under the content root): without a ".controller.json" or
+    /// ".controller" suffix.
     static std::string NormalizePath(std::string_view path);
 
-    /// The cache key it was loaded under, or the name given to Parse.
+    /// The resource path it was loaded under (as NormalizePath gives it), or the name given to Parse.
     const std::string& Name() const { return name_; }
     /// Parameters in data order; an animator's values are indexed the same way.
     const std::vector<AnimParameter>& Parameters() const { return parameters_; }

@@ -116,12 +116,12 @@ float DecodeSample(const uint8_t* p, const WavFormat& f) {
 }
 
 std::string CacheKey(std::string_view path, int rate) {
-    return std::string(path) + "@" + std::to_string(rate);
+    return Resources::RootedKey(path) + "@" + std::to_string(rate);
 }
 
 struct ClipCache {
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;
-    std::unordered_set<std::string> failed;  // resource paths already reported
+    std::unordered_set<std::string> failed;  // rooted resource paths already reported
 };
 
 ClipCache& Cache() {
@@ -162,7 +162,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath, 
     const std::string key = CacheKey(resourcePath, sampleRate);
     if (auto it = cache.clips.find(key); it != cache.clips.end()) return it->second;
     const std::string path(resourcePath);
-    if (cache.failed.count(path)) return nullptr;
+    const std::string failedKey = Resources::RootedKey(resourcePath);
+    if (cache.failed.count(failedKey)) return nullptr;
 
     std::shared_ptr<const AudioClip> clip;
     const std::string file = ResolveFile(resourcePath);
@@ -177,7 +178,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath, 
         }
     }
     if (!clip) {
-        cache.failed.insert(path);
+        cache.failed.insert(failedKey);
         return nullptr;
     }
     cache.clips.emplace(key, clip);
@@ -187,7 +188,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath, 
 void AudioClip::AddToCache(std::string_view resourcePath, std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
     ClipCache& cache = Cache();
-    cache.failed.erase(std::string(resourcePath));
+    cache.failed.erase(Resources::RootedKey(resourcePath));
     cache.clips[CacheKey(resourcePath, clip->SampleRate())] = std::move(clip);
 }
 

@@ -20,7 +20,8 @@ namespace engine {
 class AudioClip {
   public:
     /// Loads "Audio/Coin" (content/Audio/Coin.wav, else .ogg) at `sampleRate` frames per second through the
-    /// process-wide cache. Null when missing, refused or malformed; the error is logged once per path.
+    /// process-wide cache (keyed by content root and path). Null when missing, refused or malformed; the
+    /// error is logged once per path.
     static std::shared_ptr<const AudioClip> Load(std::string_view resourcePath, int sampleRate);
     /// Puts a clip made in code (a generated sound) in the cache under `resourcePath`, so sources can play it
     /// by that path on a device running at the clip's rate. Replaces a cached clip of that path and rate.

@@ -3,36 +3,43 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
 
-// Enabled listeners in the order they were enabled; ids, so a listener torn down without OnDisable (or one
-// from a runtime that has gone) reads as none.
-std::vector<ObjectId>& EnabledListeners() {
-    static std::vector<ObjectId> ids;
-    return ids;
+// The run's enabled listeners in the order they were enabled; ids, so a listener torn down without OnDisable
+// reads as none.
+struct EnabledListeners {
+    std::vector<ObjectId> ids;
+};
+
+std::vector<ObjectId>* Registry() {
+    EnabledListeners* run = RunState<EnabledListeners>::Current();
+    return run ? &run->ids : nullptr;
 }
 
 }  // namespace
 
 void AudioListener::OnEnable() {
-    auto& ids = EnabledListeners();
-    std::erase(ids, Id());
-    ids.push_back(Id());
+    if (auto* ids = Registry()) {
+        std::erase(*ids, Id());
+        ids->push_back(Id());
+    }
 }
 
 void AudioListener::OnDisable() {
-    std::erase(EnabledListeners(), Id());
+    if (auto* ids = Registry()) std::erase(*ids, Id());
 }
 
 AudioListener* AudioListener::Active() {
-    auto& ids = EnabledListeners();
-    while (!ids.empty()) {
-        if (auto* l = dynamic_cast<AudioListener*>(Object::Find(ids.back()))) {
+    auto* ids = Registry();
+    while (ids && !ids->empty()) {
+        if (auto* l = dynamic_cast<AudioListener*>(Object::Find(ids->back()))) {
             if (l->IsActiveAndEnabled()) return l;
         }
-        ids.pop_back();
+        ids->pop_back();
     }
     return nullptr;
 }

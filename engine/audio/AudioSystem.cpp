@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -10,6 +9,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -20,7 +20,10 @@ constexpr int PreferredRate = 48000;
 // Longer delays than this (about four months) are taken as this, keeping frame counts far from overflow.
 constexpr double MaxDelaySeconds = 1e7;
 
-std::atomic<float> g_listenerVolume{1.0f};
+// Kept apart from the audio system: the game sets it whether or not the run has one.
+struct ListenerVolumeState {
+    float volume = 1.0f;
+};
 
 float Unit(float v) {
     return v > 0 ? (v < 1 ? v : 1) : 0;  // NaN is 0
@@ -64,11 +67,12 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device) : device_(std::mov
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetListenerVolume(float volume) {
-    g_listenerVolume.store(Unit(volume));
+    if (auto* state = RunState<ListenerVolumeState>::Current()) state->volume = Unit(volume);
 }
 
 float AudioSystem::ListenerVolume() {
-    return g_listenerVolume.load();
+    const auto* state = RunState<ListenerVolumeState>::Current();
+    return state ? state->volume : 1.0f;
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resourcePath) const {

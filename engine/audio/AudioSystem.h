@@ -43,9 +43,11 @@ class AudioSystem : public System {
     /// After the other Animate work, so sources are heard where tweens and animators put them this frame.
     int Order() const override { return 1000; }
 
-    /* LISTENER VOLUME (process-wide) */
-    /// Scales everything heard, 0..1 (clamped; NaN is 0); takes effect from the next frame.
+    /* LISTENER VOLUME (the current run's; 1 in a new run) */
+    /// Scales everything heard, 0..1 (clamped; NaN is 0); takes effect from the next frame. Nothing happens
+    /// with no runtime current.
     static void SetListenerVolume(float volume);
+    /// The current run's listener volume; 1 with no runtime current.
     static float ListenerVolume();
 
     /* DEVICE */

@@ -5,18 +5,22 @@
 
 #include "engine/camera/TargetGroup.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
 namespace {
 
-uint64_t g_nextStamp = 1;
-// Ids of enabled virtual cameras. Ids, not pointers: an entry whose camera died without OnDisable (a runtime
-// torn down abruptly) just fails to resolve and is dropped.
-std::vector<ObjectId>& EnabledCameras() {
-    static std::vector<ObjectId> ids;
-    return ids;
+// The run's enabled virtual cameras and the stamp of the latest priority raise. Ids, not pointers: an entry
+// whose camera died without OnDisable (a runtime torn down abruptly) just fails to resolve and is dropped.
+struct EnabledCameras {
+    std::vector<ObjectId> ids;
+    uint64_t nextStamp = 1;
+};
+
+EnabledCameras* Run() {
+    return RunState<EnabledCameras>::Current();
 }
 
 // Share of the remaining gap to close this frame so that `seconds` close DampingClosure of it.
@@ -39,14 +43,14 @@ uint64_t CurrentFrame() {
 }  // namespace
 
 void VirtualCamera::OnEnable() {
-    EnabledCameras().push_back(Id());
+    if (EnabledCameras* run = Run()) run->ids.push_back(Id());
     seenPriority_ = priority;
     Stamp();
     Snap();
 }
 
 void VirtualCamera::OnDisable() {
-    std::erase(EnabledCameras(), Id());
+    if (EnabledCameras* run = Run()) std::erase(run->ids, Id());
 }
 
 void VirtualCamera::LateUpdate() {
@@ -65,7 +69,8 @@ uint64_t VirtualCamera::PriorityStamp() const {
 }
 
 void VirtualCamera::Stamp() {
-    stamp_ = g_nextStamp++;
+    EnabledCameras* run = Run();
+    stamp_ = run ? run->nextStamp++ : 0;
 }
 
 void VirtualCamera::SyncStamp() {
@@ -168,8 +173,9 @@ const CameraState& VirtualCamera::UpdateState(float dt) {
 
 std::vector<VirtualCamera*> VirtualCamera::AllEnabled() {
     std::vector<VirtualCamera*> out;
-    auto& ids = EnabledCameras();
-    std::erase_if(ids, [&](ObjectId id) {
+    EnabledCameras* run = Run();
+    if (run == nullptr) return out;
+    std::erase_if(run->ids, [&](ObjectId id) {
         auto* cam = dynamic_cast<VirtualCamera*>(Object::Find(id));
         if (cam == nullptr) return true;
         if (cam->IsActiveAndEnabled()) out.push_back(cam);

@@ -56,7 +56,8 @@ class VirtualCamera : public Component {
     /// The live camera (see the top of this file), or nullptr when no virtual camera is enabled. Valid for
     /// the current call only.
     static VirtualCamera* FindLive();
-    /// Every enabled virtual camera on an active object, in no particular order. Valid for the current call.
+    /// Every enabled virtual camera on an active object in the current run, in no particular order. Valid for
+    /// the current call.
     static std::vector<VirtualCamera*> AllEnabled();
     /// True when this camera is the live one.
     bool IsLive() const { return FindLive() == this; }

@@ -1,26 +1,36 @@
 #include "engine/core/QualitySettings.h"
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
-int g_qualityLevel = 1;
-int g_targetFrameRate = QualitySettings::DefaultFrameRate;
+struct Settings {
+    int qualityLevel = 1;
+    int targetFrameRate = QualitySettings::DefaultFrameRate;
+};
+
+Settings* Run() {
+    return RunState<Settings>::Current();
+}
 }  // namespace
 
 int QualitySettings::QualityLevel() {
-    return g_qualityLevel;
+    const Settings* s = Run();
+    return s ? s->qualityLevel : Settings{}.qualityLevel;
 }
 
 void QualitySettings::SetQualityLevel(int level) {
-    g_qualityLevel = level < 0 ? 0 : level;
+    if (Settings* s = Run()) s->qualityLevel = level < 0 ? 0 : level;
 }
 
 int QualitySettings::TargetFrameRate() {
-    return g_targetFrameRate;
+    const Settings* s = Run();
+    return s ? s->targetFrameRate : DefaultFrameRate;
 }
 
 void QualitySettings::SetTargetFrameRate(int framesPerSecond) {
-    g_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : DefaultFrameRate;
+    if (Settings* s = Run()) s->targetFrameRate = framesPerSecond > 0 ? framesPerSecond : DefaultFrameRate;
 }
 
 }  // namespace engine

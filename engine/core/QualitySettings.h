@@ -1,7 +1,9 @@
 #pragma once
 // The rendering quality level and the frame-rate target the game asks for. The game sets them at start-up
 // from the device class; the renderer reads the level and the window loop paces frames to the target. Kept in
-// core, below both readers: the renderer sits under the app layer and may not include it.
+// core, below both readers: the renderer sits under the app layer and may not include it. Both belong to the
+// current run (a new runtime starts with the defaults); with no runtime current they read as the defaults and
+// setting them does nothing.
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/data/PrefStore.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace {
 
 struct PrefsState {
     PrefStore* current = nullptr;
-    std::unique_ptr<PrefStore> fallback;
+    std::unique_ptr<PrefStore> outsideAnyRun;  // the fallback used with no runtime current
     bool warned = false;  // Since the last change of store: game code writing to nowhere is reported once.
 };
 
@@ -19,11 +20,26 @@ PrefsState& State() {
     return state;
 }
 
+// A run's fallback: what it wrote with no store set is its own, and goes with it.
+struct RunFallback {
+    std::unique_ptr<PrefStore> store;
+};
+
+std::unique_ptr<PrefStore>& Fallback() {
+    if (RunFallback* run = RunState<RunFallback>::Current()) return run->store;
+    return State().outsideAnyRun;
+}
+
 }  // namespace
 
 void Prefs::SetStore(PrefStore* store) {
     State().current = store;
     State().warned = false;
+    // A fallback lasts until a store is set: detaching again starts from an empty one.
+    State().outsideAnyRun.reset();
+    if (Runtime* rt = Runtime::Current()) {
+        if (auto* run = rt->GetSystem<RunState<RunFallback>>()) run->value.store.reset();
+    }
 }
 
 void Prefs::Forget(const PrefStore* store) {
@@ -36,12 +52,13 @@ void Prefs::Forget(const PrefStore* store) {
 PrefStore& Prefs::Store() {
     PrefsState& s = State();
     if (s.current) return *s.current;
-    if (!s.fallback) s.fallback = PrefStore::OpenInMemory();
+    std::unique_ptr<PrefStore>& fallback = Fallback();
+    if (!fallback) fallback = PrefStore::OpenInMemory();
     if (!s.warned) {
         s.warned = true;
         Log::Warning("Prefs: no preference store set; values are kept in memory only");
     }
-    return *s.fallback;
+    return *fallback;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {

@@ -9,11 +9,13 @@ namespace engine {
 class PrefStore;
 
 /// The game's preferences. Forwards to the store the application set; with none set, to an in-memory store so
-/// that nothing fails (one warning each time use starts without a store). Main thread only. Kind rules are
-/// PrefStore's.
+/// that nothing fails (one warning each time use starts without a store). That store is the current run's
+/// (with no runtime current, the process's) and lasts until a store is set, so nothing written to it shows in
+/// another run. Main thread only. Kind rules are PrefStore's.
 class Prefs {
   public:
-    /// Makes `store` current; not owned, null detaches. A store detaches itself when it is destroyed.
+    /// Makes `store` current; not owned, null detaches. A store detaches itself when it is destroyed. Drops
+    /// the in-memory fallback.
     static void SetStore(PrefStore* store);
     /// The current store, or the in-memory fallback when none is set.
     static PrefStore& Store();

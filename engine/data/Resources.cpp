@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/SceneData.h"
 
@@ -33,15 +34,19 @@ struct BuildingPrefab {
 
 struct State {
     std::string root = GH_CONTENT_DIR;
-    std::unordered_map<std::string, std::unique_ptr<GameObject>> prefabs;  // null: failed, already logged
-    std::vector<BuildingPrefab> building;                                  // outermost first
+    std::vector<BuildingPrefab> building;  // outermost first
 };
 
-// Never destroyed: templates are Objects, and the process-wide object table may die before this would.
 State& S() {
-    static State* state = new State;
-    return *state;
+    static State state;
+    return state;
 }
+
+// The templates a run has built (null: failed, already logged). They are the run's: built by its runtime,
+// holding the components of the types registered at the time, and destroyed with it.
+struct RunPrefabs {
+    std::unordered_map<std::string, std::unique_ptr<GameObject>> prefabs;
+};
 
 enum class Lookup { Found, Missing, Refused };
 
@@ -174,6 +179,14 @@ const std::string& Resources::ContentRoot() {
     return S().root;
 }
 
+std::string Resources::RootedKey(std::string_view resourcePath) {
+    // A NUL never appears in a usable path, so no root and path pair can pass for another.
+    std::string key = S().root;
+    key += '\0';
+    key += resourcePath;
+    return key;
+}
+
 std::optional<std::string> Resources::ResolvePath(std::string_view resourcePath, std::string_view suffix) {
     std::string full(resourcePath);
     full += suffix;
@@ -202,7 +215,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 
 const GameObject* Resources::LoadPrefab(const std::string& path) {
     State& s = S();
-    if (auto it = s.prefabs.find(path); it != s.prefabs.end()) return it->second.get();
+    Runtime* rt = Runtime::Current();
+    RunPrefabs* run = rt ? &RunState<RunPrefabs>::Of(*rt) : nullptr;
+    if (run != nullptr) {
+        if (auto it = run->prefabs.find(path); it != run->prefabs.end()) return it->second.get();
+    }
     for (size_t i = 0; i < s.building.size(); ++i) {
         if (s.building[i].path != path) continue;
         std::string chain;
@@ -220,14 +237,13 @@ const GameObject* Resources::LoadPrefab(const std::string& path) {
             b.refusedBecause = "prefabs nested more than " + std::to_string(MaxPrefabNesting) + " deep";
         return nullptr;
     }
-    Runtime* rt = Runtime::Current();
     if (rt == nullptr) {
         // Not cached: the same path may load once a runtime exists.
         Log::Error("prefab '" + path + "' cannot be built: no runtime");
         return nullptr;
     }
     std::unique_ptr<GameObject> root = BuildPrefab(*rt, path);
-    auto [it, inserted] = s.prefabs.emplace(path, std::move(root));
+    auto [it, inserted] = run->prefabs.emplace(path, std::move(root));
     return it->second.get();
 }
 
@@ -244,7 +260,8 @@ GameObject* Resources::Instantiate(const std::string& path, GameObject* parent) 
 }
 
 void Resources::ClearCache() {
-    S().prefabs.clear();
+    Runtime* rt = Runtime::Current();
+    if (auto* run = rt ? rt->GetSystem<RunState<RunPrefabs>>() : nullptr) run->value.prefabs.clear();
 }
 
 void Resources::Install(Runtime& rt) {

@@ -2,8 +2,8 @@
 // Content files by resource path: text assets, prefab templates and scenes, all under one content root.
 // Resource paths are relative and use '/' ("Entities/Prefabs/Money/money10", "Tables/CarTemplate"); a path
 // that is absolute, contains "..", a backslash or a NUL, or whose real location (symlinks followed) is
-// outside the content root is refused with an error "resource path refused: ...". Caches live for the
-// process. Scene and prefab data are described in SceneData.h.
+// outside the content root is refused with an error "resource path refused: ...". Prefab templates are the
+// current run's. Scene and prefab data are described in SceneData.h.
 
 #include <cstddef>
 #include <optional>
@@ -26,6 +26,9 @@ class Resources {
     static void SetContentRoot(std::string dir);
     /// The folder resource paths are relative to, as it was set.
     static const std::string& ContentRoot();
+    /// `resourcePath` qualified by the content root: the key under which a cache of what files hold keeps
+    /// what it read, so that it never serves one root's file for another root's.
+    static std::string RootedKey(std::string_view resourcePath);
 
     /// The absolute path of the existing file `resourcePath` + `suffix` under the content root. None when
     /// there is no such file (not logged) or when the path is refused (logged).
@@ -36,9 +39,10 @@ class Resources {
     /// reads Tables/CarTemplate.txt). None when there is none (not logged) or the path is refused (logged).
     static std::optional<std::string> LoadText(std::string_view path);
 
-    /// The template of the prefab `path` (<path>.prefab.json), built once and cached: a detached hierarchy
-    /// that is never live, never awake and never found by scene searches; Resources owns it until
-    /// ClearCache(). nullptr when missing, malformed or part of a prefab cycle (logged once per path).
+    /// The template of the prefab `path` (<path>.prefab.json), built once a run and cached for it: a detached
+    /// hierarchy that is never live, never awake and never found by scene searches; the run owns it until
+    /// ClearCache() or its end. nullptr when missing, malformed or part of a prefab cycle (logged once per
+    /// path and run), or when no runtime is current.
     static const GameObject* LoadPrefab(const std::string& path);
 
     /// A live copy of the prefab under `parent` (or at the root of the active scene) with the template's
@@ -46,7 +50,8 @@ class Resources {
     /// when the prefab cannot be loaded or no runtime is current.
     static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
 
-    /// Drops every cached prefab template (pointers from LoadPrefab become invalid) and failure.
+    /// Drops every prefab template and failure the current run cached (pointers from LoadPrefab become
+    /// invalid).
     static void ClearCache();
 
     /// Makes `rt` read its scenes from Scenes/<Name>.scene.json through LoadSceneInto.

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/RunState.h"
+
 namespace engine {
 
 namespace {
@@ -45,9 +47,11 @@ struct State {
     std::optional<Vec2> script;
 };
 
+// The current run's input; with no runtime current, the process's.
 State& S() {
-    static State state;
-    return state;
+    if (State* run = RunState<State>::Current()) return *run;
+    static State outsideAnyRun;
+    return outsideAnyRun;
 }
 
 std::string KeyName(std::string_view name) {

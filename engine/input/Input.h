@@ -8,7 +8,8 @@
 // press and a release fed in the same frame read as down and up, not held. The frame's input phase routes
 // the pointer to the screen interface before the fixed steps (Runtime.h), and keys, the gamepad and the
 // virtual stick read the same from then on, so a tap and a key fed together reach the game in the same
-// frame. All state is main-thread only.
+// frame. All state is main-thread only, and belongs to the current run: a new runtime starts with nothing
+// held (with no runtime current, the process has one state).
 //
 // Key names are the window layer's key names, compared without regard to case: "F1" .. "F12", "Escape",
 // "Space", "Return", "A" .. "Z", "0" .. "9", "Up", "Down", "Left", "Right", "Left Shift", ... ("Esc" and

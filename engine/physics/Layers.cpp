@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 namespace engine {
 
@@ -18,9 +19,15 @@ std::array<std::string, Layers::Count> BuiltIn() {
     return names;
 }
 
+struct LayerNames {
+    std::array<std::string, Layers::Count> names = BuiltIn();
+};
+
+// The current run's names; with no runtime current, the process's.
 std::array<std::string, Layers::Count>& Names() {
-    static std::array<std::string, Layers::Count> names = BuiltIn();
-    return names;
+    if (LayerNames* run = RunState<LayerNames>::Current()) return run->names;
+    static LayerNames outsideAnyRun;
+    return outsideAnyRun.names;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Names of the 32 object layers, for the whole process: Default (0), TransparentFX (1), IgnoreRaycast (2),
-// Water (4) and UI (5) are built in; the game names the others from data. Layers pick what collides (the
-// matrix in PhysicsSystem) and what ray casts see (layer masks, bit n for layer n).
+// Names of the 32 object layers: Default (0), TransparentFX (1), IgnoreRaycast (2), Water (4) and UI (5) are
+// built in; the game names the others from data. The names are the current run's (a new runtime starts with
+// the built-in ones); with no runtime current, as in tools, the process has one set. Layers pick what
+// collides (the matrix in PhysicsSystem) and what ray casts see (layer masks, bit n for layer n).
 
 #include <cstdint>
 #include <initializer_list>

@@ -32,7 +32,9 @@ struct Draw2DCommand {
     enum class Kind { Quad, Text };
     Kind kind = Kind::Quad;
     /// Quad: the four corners in order top-left, top-right, bottom-right, bottom-left (rotation allowed).
-    Vec2 corners[4];
+    /// Zero until set: a glm vector left to itself holds whatever the stack held, and the batcher drops a
+    /// command with a corner that is not finite.
+    Vec2 corners[4] = {Vec2(0), Vec2(0), Vec2(0), Vec2(0)};
     Color color = Color::White();
     /// Quad: texture resource path ("" = plain colour); uv of the corners in the same order.
     std::string texture;

@@ -1,10 +1,15 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/render/FontImpl.h"
 
 namespace engine {
@@ -12,10 +17,27 @@ namespace engine {
 namespace {
 constexpr int Buckets[] = {10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, 128};
 constexpr int Padding = 1;
+
+// Versions and generations of every atlas come from one sequence (see the header).
+std::atomic<uint64_t> g_nextStamp{1};
+uint64_t NextStamp() {
+    return g_nextStamp.fetch_add(1);
+}
+
+// A run's atlases, by font (the fonts live for the process).
+struct RunAtlases {
+    std::vector<std::pair<const Font::Impl*, std::unique_ptr<FontAtlas>>> byFont;
+};
 }  // namespace
 
 FontAtlas& FontAtlas::Of(const Font& font) {
-    return *font.impl()->atlas;
+    Font::Impl* impl = font.impl();
+    RunAtlases* run = RunState<RunAtlases>::Current();
+    if (run == nullptr) return *impl->atlas;
+    for (const auto& [owner, atlas] : run->byFont) {
+        if (owner == impl) return *atlas;
+    }
+    return *run->byFont.emplace_back(impl, std::make_unique<FontAtlas>(impl)).second;
 }
 
 int FontAtlas::BucketFor(float pixelSize) {
@@ -26,15 +48,19 @@ int FontAtlas::BucketFor(float pixelSize) {
     return Buckets[std::size(Buckets) - 1];
 }
 
-FontAtlas::FontAtlas(Font::Impl* font) : font_(font), pixels_(size_t(StartSize) * StartSize, 0) {}
+FontAtlas::FontAtlas(Font::Impl* font)
+    : font_(font),
+      pixels_(size_t(StartSize) * StartSize, 0),
+      version_(NextStamp()),
+      generation_(NextStamp()) {}
 
 void FontAtlas::Reset() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     glyphs_.clear();
     shelfX_ = shelfY_ = Padding;
     shelfH_ = 0;
-    ++generation_;
-    ++version_;
+    generation_ = NextStamp();
+    version_ = NextStamp();
 }
 
 void FontAtlas::Grow() {
@@ -46,7 +72,7 @@ void FontAtlas::Grow() {
     // Every baked glyph keeps its pixel place; only the current shelf and the ones after it see the new
     // width.
     size_ = bigger;
-    ++version_;
+    version_ = NextStamp();
 }
 
 bool FontAtlas::Reserve(int w, int h, int& x, int& y) {
@@ -99,7 +125,7 @@ const FontAtlas::Glyph& FontAtlas::Get(char32_t cp, int bucket) {
             g.v0 = static_cast<float>(ay);
             g.u1 = static_cast<float>(ax + w);
             g.v1 = static_cast<float>(ay + h);
-            ++version_;
+            version_ = NextStamp();
         }
     }
     return glyphs_.emplace(key, g).first->second;

@@ -6,6 +6,11 @@
 // Texture coordinates are in atlas pixels: the atlas grows (512 -> 1024 -> 2048, keeping every glyph where it
 // is) and the renderer divides by the size it uploads. When even 2048 x 2048 is full the atlas is emptied and
 // Generation() changes; glyph boxes from before are then stale and must be looked up again.
+//
+// The atlases belong to the run: each runtime bakes into atlases of its own, made on first use and gone with
+// it, so what one run baked (and how full it got) never shows in the next. Versions and generations are
+// never repeated by any atlas of the process, so a texture uploaded from one atlas is never taken for
+// another's.
 
 #include <cstdint>
 #include <unordered_map>
@@ -30,7 +35,8 @@ class FontAtlas {
         int bucket = 0;
     };
 
-    /// The atlas of `font` (each font has its own).
+    /// The current run's atlas of `font` (each font has its own); with no runtime current (tools), the one
+    /// atlas of `font` that every use outside a run shares.
     static FontAtlas& Of(const Font& font);
     /// The baking size used for text of `pixelSize` (em height): the smallest bucket not below it, at most
     /// 128.
@@ -51,7 +57,7 @@ class FontAtlas {
     /// Glyphs baked so far.
     size_t GlyphCount() const { return glyphs_.size(); }
 
-    /// The atlas of `font`, made by the font itself when it loads.
+    /// An empty atlas of `font`.
     explicit FontAtlas(Font::Impl* font);
 
   private:
@@ -64,8 +70,8 @@ class FontAtlas {
     std::vector<uint8_t> pixels_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
-    uint64_t version_ = 1;
-    uint64_t generation_ = 1;
+    uint64_t version_;
+    uint64_t generation_;
 };
 
 }  // namespace engine

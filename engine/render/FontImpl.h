@@ -18,6 +18,7 @@ struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
+    /// The atlas of uses outside a run; each run has its own (FontAtlas::Of).
     std::unique_ptr<FontAtlas> atlas;
     std::unordered_map<char32_t, int> glyphIndex;
     std::unordered_map<char32_t, int> advance;

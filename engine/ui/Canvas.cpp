@@ -4,28 +4,33 @@
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 namespace {
 
-// Ids of enabled canvases. Stale ids (objects torn down without OnDisable, another runtime's objects)
-// resolve to nothing and are dropped on the next read.
-std::vector<ObjectId>& Registry() {
-    static std::vector<ObjectId> ids;
-    return ids;
+// Ids of the run's enabled canvases. Stale ids (objects torn down without OnDisable) resolve to nothing and
+// are dropped on the next read.
+struct EnabledCanvases {
+    std::vector<ObjectId> ids;
+};
+
+std::vector<ObjectId>* Registry() {
+    EnabledCanvases* run = RunState<EnabledCanvases>::Current();
+    return run ? &run->ids : nullptr;
 }
 
 }  // namespace
 
 void Canvas::OnEnable() {
-    auto& ids = Registry();
-    if (std::find(ids.begin(), ids.end(), Id()) == ids.end()) ids.push_back(Id());
+    auto* ids = Registry();
+    if (ids && std::find(ids->begin(), ids->end(), Id()) == ids->end()) ids->push_back(Id());
 }
 
 void Canvas::OnDisable() {
-    std::erase(Registry(), Id());
+    if (auto* ids = Registry()) std::erase(*ids, Id());
 }
 
 float Canvas::ScaleFactor() const {
@@ -62,8 +67,9 @@ bool Canvas::IsRootCanvas() const {
 
 std::vector<Canvas*> Canvas::AllEnabled() {
     std::vector<Canvas*> out;
-    auto& ids = Registry();
-    std::erase_if(ids, [&](ObjectId id) {
+    auto* ids = Registry();
+    if (ids == nullptr) return out;
+    std::erase_if(*ids, [&](ObjectId id) {
         auto* canvas = dynamic_cast<Canvas*>(Object::Find(id));
         if (canvas == nullptr || !canvas->IsActiveAndEnabled()) return true;
         out.push_back(canvas);

@@ -37,7 +37,8 @@ class Canvas : public Component {
     /* HIERARCHY */
     /// True when no parent carries a Canvas (only root canvases are drawn on their own).
     bool IsRootCanvas() const;
-    /// Every enabled canvas of active objects, in no particular order (the interface sorts them).
+    /// Every enabled canvas of active objects in the current run, in no particular order (the interface sorts
+    /// them).
     static std::vector<Canvas*> AllEnabled();
 
     /* FIELDS */

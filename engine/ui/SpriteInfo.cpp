@@ -35,7 +35,7 @@ std::optional<Vec2> SpriteInfo::ParsePngSize(std::string_view header) {
 
 std::optional<Vec2> SpriteInfo::Size(std::string_view sprite) {
     auto& cache = Cache();
-    const std::string key(sprite);
+    const std::string key = Resources::RootedKey(sprite);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
     const bool named = sprite.size() > 4 && sprite.substr(sprite.size() - 4) == ".png";

@@ -14,7 +14,7 @@ class SpriteInfo {
   public:
     /// Width and height in pixels of the sprite at resource path `sprite` (content/<sprite>.png, or the path
     /// as given when it names a .png file); none when the file is missing, refused or not a PNG. Results
-    /// are cached for the process.
+    /// are cached for the process by content root and path.
     static std::optional<Vec2> Size(std::string_view sprite);
     /// Forgets the cached sizes (after content changed, for tests).
     static void ClearCache();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/data/Resources.h"
 #include "game/config/AIRacingTemplateB.h"
 #include "game/config/AIRacingTemplateC.h"
@@ -66,15 +67,26 @@ constexpr std::array TableList = {
     ConfigTableInfo::Of<WashBuildingTemplate>(),
 };
 
+// Where the texts and the language code come from, and whether this set of sources has handed the texts out.
 struct State {
     bool initialized = false;
     ConfigManager::TextSource textSource;
     std::function<std::string()> languageSource;
 };
 
+// The set of sources that handed out the texts the tables hold now.
+const State* g_handedOutBy = nullptr;
+
+// The current run's sources; with no runtime (the table tools, fuzzers and benchmarks) the process's.
 State& S() {
-    static State state;
-    return state;
+    if (State* run = engine::RunState<State>::Current()) return *run;
+    static State outsideAnyRun;
+    return outsideAnyRun;
+}
+
+// The tables hold the texts of `s`: it handed them out, and no other set of sources has since.
+bool HandedOut(const State& s) {
+    return s.initialized && g_handedOutBy == &s;
 }
 
 std::string CurrentLanguage() {
@@ -88,8 +100,9 @@ std::function<std::string(const std::string& language)> ConfigManager::onLanguag
 
 void ConfigManager::Initialize() {
     State& s = S();
-    if (s.initialized) return;
+    if (HandedOut(s)) return;
     s.initialized = true;
+    g_handedOutBy = &s;
     const std::string language = CurrentLanguage();
     // One set of tables serves every language; the hook only hears which one is in use.
     if (onLanguageConvert) onLanguageConvert(language);
@@ -98,7 +111,7 @@ void ConfigManager::Initialize() {
 }
 
 bool ConfigManager::IsInitialized() {
-    return S().initialized;
+    return HandedOut(S());
 }
 
 std::string ConfigManager::GetConfigText(const std::string& name) {

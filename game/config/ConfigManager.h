@@ -1,6 +1,9 @@
 #pragma once
 // Hands the content tables their texts. Nothing is read at start-up: the first lookup in any table fetches
-// every table's text (once per run), and each table parses its own text on its first use.
+// every table's text (once per run), and each table parses its own text on its first use. The sources of the
+// texts and of the language code belong to the current run (a new runtime starts with the content resources
+// and the default language, and hands the texts out anew); with no runtime current, as in the table tools,
+// the process has one set of sources.
 
 #include <functional>
 #include <optional>

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
@@ -24,7 +25,15 @@ namespace game {
 
 namespace {
 
-engine::Ref<GameApplication> g_instance;
+// The run's application object.
+struct ApplicationOfRun {
+    engine::Ref<GameApplication> instance;
+};
+
+engine::Ref<GameApplication>* RunInstance() {
+    ApplicationOfRun* run = engine::RunState<ApplicationOfRun>::Current();
+    return run ? &run->instance : nullptr;
+}
 
 bool LooksLikeApiKey(const std::string& key) {
     return key.size() == 20 && std::all_of(key.begin(), key.end(), [](unsigned char c) {
@@ -37,16 +46,16 @@ bool LooksLikeApiKey(const std::string& key) {
 GameApplication::GameApplication() : ANALYTICS_API_KEY(GH_ANALYTICS_API_KEY) {}
 
 GameApplication* GameApplication::Instance() {
-    if (GameApplication* app = g_instance.Get()) return app;
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) return nullptr;
+    if (GameApplication* app = engine::RunState<ApplicationOfRun>::Of(*rt).instance.Get()) return app;
     engine::GameObject* go = rt->CreateObject("GameApplication");
     // Awake (run by AddComponent) makes it the instance.
     return go->AddComponent<GameApplication>();
 }
 
 void GameApplication::Awake() {
-    g_instance = this;
+    if (engine::Ref<GameApplication>* instance = RunInstance()) *instance = this;
     QZApplicationImp::Awake();
 
     AnalyticsStartOptions analytics;
@@ -72,7 +81,9 @@ void GameApplication::Start() {
 }
 
 void GameApplication::OnDestroy() {
-    if (g_instance.Get() == this) g_instance.Reset();
+    if (engine::Ref<GameApplication>* instance = RunInstance(); instance && instance->Get() == this) {
+        instance->Reset();
+    }
     QZApplicationImp::OnDestroy();
 }
 

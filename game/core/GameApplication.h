@@ -25,7 +25,7 @@ class GameApplication : public QZApplicationImp {
 
     GameApplication();
 
-    /// The live application object; made on an object of its own when there is none.
+    /// The current run's live application object; made on an object of its own when there is none.
     static GameApplication* Instance();
 
     /* LIFECYCLE */

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/data/Prefs.h"
 #include "game/config/ConfigSwitches.h"
 #include "game/core/GameManager.h"
@@ -44,15 +46,34 @@ std::string RemoteValue(const std::string& key, const std::string& defaultValue)
 
 }  // namespace
 
+struct GameData::RunCache {
+    // Not an aggregate: the instance is made here, where GameData's constructor may be called.
+    RunCache() {}
+
+    GameData instance;
+    std::unordered_map<std::string, BuildingStatus> buildingDataDict;
+    std::unordered_map<std::string, int> buildingLevelDict;
+    std::unordered_map<std::string, int> buildingUsedMoneyDict;
+    std::unordered_map<std::string, int> unlockedCarDict;
+    int unlockRatio = -1;
+    bool isCanLoadNewLockedCar = true;
+};
+
+GameData::RunCache& GameData::Run() {
+    if (RunCache* run = engine::RunState<RunCache>::Current()) return *run;
+    static RunCache outsideAnyRun;
+    return outsideAnyRun;
+}
+
 GameData& GameData::Instance() {
-    static GameData instance;
-    return instance;
+    return Run().instance;
 }
 
 /* BUILDINGS */
 
 BuildingStatus GameData::GetBuildingData(const std::string& name) {
-    if (const auto it = buildingDataDict.find(name); it != buildingDataDict.end()) return it->second;
+    auto& cache = Run().buildingDataDict;
+    if (const auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string key = PrefKeys::Building(name);
     const int stored = PrefValues::ReadInt(key, 0, IntMin, IntMax);
     BuildingStatus status = BuildingStatus::LimitHide;
@@ -62,14 +83,14 @@ BuildingStatus GameData::GetBuildingData(const std::string& name) {
         engine::Log::Warning("Stored status of building '" + name + "' is " + std::to_string(stored) +
                              ", which is no status; it reads as LimitHide");
     }
-    buildingDataDict[name] = status;
+    cache[name] = status;
     return status;
 }
 
 void GameData::SetBuildingData(const std::string& name, BuildingStatus status, bool isManualUnlock) {
     if (!NameUsable(name, "SetBuildingData")) return;
     if (GetBuildingData(name) == status) return;
-    buildingDataDict[name] = status;
+    Run().buildingDataDict[name] = status;
     engine::Prefs::SetInt(PrefKeys::Building(name), static_cast<int>(status));
     if (status != BuildingStatus::Builded) return;
 
@@ -89,9 +110,10 @@ void GameData::SetBuildingData(const std::string& name, BuildingStatus status, b
 }
 
 int GameData::GetBuildingLevelData(const std::string& name) {
-    if (const auto it = buildingLevelDict.find(name); it != buildingLevelDict.end()) return it->second;
+    auto& cache = Run().buildingLevelDict;
+    if (const auto it = cache.find(name); it != cache.end()) return it->second;
     const int level = PrefValues::ReadInt(PrefKeys::BuildingLevel(name), 1, 1, MaxStoredBuildingLevel);
-    buildingLevelDict[name] = level;
+    cache[name] = level;
     return level;
 }
 
@@ -102,7 +124,7 @@ void GameData::SetBuildingLevelData(const std::string& name, int level) {
                            "' is out of range; not stored");
         return;
     }
-    buildingLevelDict[name] = level;
+    Run().buildingLevelDict[name] = level;
     engine::Prefs::SetInt(PrefKeys::BuildingLevel(name), level);
     if (level == 1) return;
 
@@ -121,8 +143,8 @@ void GameData::SetBuildingLevelData(const std::string& name, int level) {
 }
 
 int GameData::GetBuildingUsedMoney(const std::string& name) {
-    if (const auto it = buildingUsedMoneyDict.find(name); it != buildingUsedMoneyDict.end())
-        return it->second;
+    const auto& cache = Run().buildingUsedMoneyDict;
+    if (const auto it = cache.find(name); it != cache.end()) return it->second;
     return PrefValues::ReadInt(PrefKeys::BuildingMoney(name), 0, 0, IntMax);
 }
 
@@ -133,29 +155,30 @@ void GameData::SetBuildingUsedMoney(const std::string& name, int money) {
                              "' is negative; 0 is stored");
         money = 0;
     }
-    buildingUsedMoneyDict[name] = money;
+    Run().buildingUsedMoneyDict[name] = money;
     engine::Prefs::SetInt(PrefKeys::BuildingMoney(name), money);
 }
 
 /* CARS */
 
 bool GameData::IsUnlockedCar(const std::string& carName) {
-    const auto it = unlockedCarDict.find(carName);
-    if (it != unlockedCarDict.end()) return it->second == 1;
+    auto& cache = Run().unlockedCarDict;
+    const auto it = cache.find(carName);
+    if (it != cache.end()) return it->second == 1;
     const int flag = PrefValues::ReadInt(PrefKeys::Car(carName), 0, IntMin, IntMax);
-    unlockedCarDict[carName] = flag;
+    cache[carName] = flag;
     return flag == 1;
 }
 
 void GameData::UnlockNewCar(const std::string& carName) {
     if (!NameUsable(carName, "UnlockNewCar")) return;
-    unlockedCarDict[carName] = 1;
+    Run().unlockedCarDict[carName] = 1;
     engine::Prefs::SetInt(PrefKeys::Car(carName), 1);
     engine::Prefs::SetInt(PrefKeys::NewItem(carName), 1);
     engine::Prefs::SetInt(PrefKeys::GarageNew, 1);
 
-    unlockRatio = startRatio;
-    engine::Prefs::SetInt(PrefKeys::CarUnlockRatio, unlockRatio);
+    Run().unlockRatio = startRatio;
+    engine::Prefs::SetInt(PrefKeys::CarUnlockRatio, startRatio);
 
     OnShowUnlockNewCar.Raise(carName);
     OnCarUnlock.Raise();
@@ -165,6 +188,7 @@ void GameData::UnlockNewCar(const std::string& carName) {
 }
 
 bool GameData::CheckCanUnlockNewCar() {
+    int& unlockRatio = Run().unlockRatio;
     if (unlockRatio == -1) unlockRatio = PrefValues::ReadInt(PrefKeys::CarUnlockRatio, 100, 0, 100);
     const int roll = engine::Random::Range(0, 100);
     if (unlockRatio >= roll) return true;
@@ -172,6 +196,14 @@ bool GameData::CheckCanUnlockNewCar() {
     unlockRatio = std::min(unlockRatio + onceAddRatio, 100);
     engine::Prefs::SetInt(PrefKeys::CarUnlockRatio, unlockRatio);
     return false;
+}
+
+bool GameData::IsCanLoadNewLockedCar() {
+    return Run().isCanLoadNewLockedCar;
+}
+
+void GameData::SetIsCanLoadNewLockedCar(bool value) {
+    Run().isCanLoadNewLockedCar = value;
 }
 
 /* RACE CARS AND RUNNER */
@@ -306,12 +338,13 @@ void GameData::FireTaskEvent(std::string_view taskEventName, int amount) {
 /* CACHE */
 
 void GameData::ClearCache() {
-    buildingDataDict.clear();
-    buildingLevelDict.clear();
-    buildingUsedMoneyDict.clear();
-    unlockedCarDict.clear();
-    unlockRatio = -1;
-    GameData& data = Instance();
+    RunCache& run = Run();
+    run.buildingDataDict.clear();
+    run.buildingLevelDict.clear();
+    run.buildingUsedMoneyDict.clear();
+    run.unlockedCarDict.clear();
+    run.unlockRatio = -1;
+    GameData& data = run.instance;
     data.aiCarLevel = -1;
     data.playerCarlevel = -1;
     data.crashCarCount = -1;

@@ -1,12 +1,13 @@
 #pragma once
 // The game's progress that is not money: building states, levels and payments, car unlocks, the race cars,
 // the movement permission, the table switches and the custom analytics entry point. Values are read from the
-// preference store once, cached for the run and written through on every change.
+// preference store once, cached for the run and written through on every change. The cache, the flags and the
+// instance belong to the current run (the runtime keeps them), so a new runtime reads the store afresh; with
+// no runtime current, as in tools, the process has one set of them.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/core/Event.h"
 #include "game/core/BuildingStatus.h"
@@ -14,11 +15,11 @@
 
 namespace game {
 
-/// Progress data. Buildings, cars, switches and analytics are static; the race cars and the movement
-/// permission belong to the one lazily made Instance(). Main thread only.
+/// Progress data. Buildings, cars, switches and analytics are static calls; the race cars and the movement
+/// permission belong to the run's lazily made Instance(). Main thread only.
 class GameData {
   public:
-    /// The instance; made on first use and kept for the run.
+    /// The run's instance; made on first use and kept for the run.
     static GameData& Instance();
 
     /* BUILDINGS */
@@ -54,8 +55,9 @@ class GameData {
     static bool CheckCanUnlockNewCar();
 
     /// The next runner map may offer a locked car (set by the runner map from CheckCanUnlockNewCar, cleared
-    /// by the car catalogue once it offered one).
-    static inline bool IsCanLoadNewLockedCar = true;
+    /// by the car catalogue once it offered one). True at the start of a run.
+    static bool IsCanLoadNewLockedCar();
+    static void SetIsCanLoadNewLockedCar(bool value);
     /// Raised after a car was unlocked.
     static inline engine::Event<> OnCarUnlock;
     /// Raised with the car's name when the new-car panel should show it.
@@ -135,24 +137,22 @@ class GameData {
 
     /* CACHE */
 
-    /// Forgets every cached value, so that the next reads come from the store (after the store was replaced
-    /// or cleared). Listeners and flags stay.
+    /// Forgets every cached value of the run, so that the next reads come from the store (after the store
+    /// was replaced or cleared). Listeners and flags stay.
     static void ClearCache();
 
   private:
     GameData() = default;
+
+    // What a run keeps: the instance, the values read from the store and the flags.
+    struct RunCache;
+    static RunCache& Run();
 
     bool mCanMove = true;
     int aiCarLevel = -1;
     int playerCarlevel = -1;
     int crashCarCount = -1;
     int playerCarUsedMoney = -1;
-
-    static inline std::unordered_map<std::string, BuildingStatus> buildingDataDict;
-    static inline std::unordered_map<std::string, int> buildingLevelDict;
-    static inline std::unordered_map<std::string, int> buildingUsedMoneyDict;
-    static inline std::unordered_map<std::string, int> unlockedCarDict;
-    static inline int unlockRatio = -1;
 };
 
 }  // namespace game

@@ -5,41 +5,61 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 
 namespace game {
 
-namespace {
-// The overlay carrying the change in progress.
-engine::Ref<LoadingScene> g_overlay;
-}  // namespace
+struct LoadingScene::Change {
+    bool Loading = false;
+    std::string NextScene;
+    // The overlay carrying the change.
+    engine::Ref<LoadingScene> overlay;
+};
+
+LoadingScene::Change* LoadingScene::Run() {
+    return engine::RunState<Change>::Current();
+}
+
+bool LoadingScene::Loading() {
+    const Change* change = Run();
+    return change != nullptr && change->Loading;
+}
+
+std::string LoadingScene::NextScene() {
+    const Change* change = Run();
+    return change ? change->NextScene : std::string();
+}
 
 void LoadingScene::GotoScene(const std::string& nextSceneName, const std::string& loadingSceneName) {
-    if (Loading) return;
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) {
         engine::Log::Error("GotoScene " + nextSceneName + ": no runtime");
         return;
     }
-    Loading = true;
-    NextScene = nextSceneName;
-    g_overlay.Reset();
+    Change& change = engine::RunState<Change>::Of(*rt);
+    if (change.Loading) return;
+    change.Loading = true;
+    change.NextScene = nextSceneName;
+    change.overlay.Reset();
     std::shared_ptr<engine::AsyncOperation> op = rt->LoadScene(loadingSceneName, engine::LoadMode::Additive);
     // Without an overlay nothing would ever end the change, and every later change would be dropped.
     op->completed.Connect(nullptr, [raw = op.get(), loadingSceneName] {
-        if (!Loading || g_overlay.Get() != nullptr) return;
+        Change* current = Run();
+        if (current == nullptr || !current->Loading || current->overlay.Get() != nullptr) return;
         engine::Log::Error("GotoScene: '" + loadingSceneName + "' " +
                            (raw->failed ? "could not be loaded" : "has no LoadingScene") +
                            "; the change is dropped");
-        Loading = false;
+        current->Loading = false;
     });
 }
 
 void LoadingScene::Awake() {
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt != nullptr) rt->DontDestroyOnLoad(&gameObject());
-    if (Loading && g_overlay.Get() == nullptr) {
-        g_overlay = this;
+    Change* change = Run();
+    if (change != nullptr && change->Loading && change->overlay.Get() == nullptr) {
+        change->overlay = this;
         ownsChange_ = true;
     }
     Init();
@@ -55,9 +75,10 @@ void LoadingScene::Awake() {
 void LoadingScene::OnDestroy() {
     if (!ownsChange_) return;
     ownsChange_ = false;
-    if (g_overlay.Get() == this || g_overlay.Get() == nullptr) {
-        g_overlay.Reset();
-        Loading = false;
+    Change* change = Run();
+    if (change != nullptr && (change->overlay.Get() == this || change->overlay.Get() == nullptr)) {
+        change->overlay.Reset();
+        change->Loading = false;
     }
 }
 
@@ -69,19 +90,22 @@ engine::Routine LoadingScene::LoadingRoutine() {
         rt->LoadSceneAsync(BlankSceneName, engine::LoadMode::Single);
     const engine::AsyncOperation* blankOp = blank.get();
     co_await engine::WaitUntil([blankOp] { return blankOp->isDone; });
+    const std::string nextScene = NextScene();
     const std::shared_ptr<engine::AsyncOperation> next =
-        rt->LoadSceneAsync(NextScene, engine::LoadMode::Single);
+        rt->LoadSceneAsync(nextScene, engine::LoadMode::Single);
     const engine::AsyncOperation* nextOp = next.get();
     co_await engine::WaitUntil([nextOp] { return nextOp->isDone; });
-    if (nextOp->failed) engine::Log::Error("GotoScene: scene '" + NextScene + "' could not be loaded");
+    if (nextOp->failed) engine::Log::Error("GotoScene: scene '" + nextScene + "' could not be loaded");
     Exit([this] { Finish(); });
 }
 
 void LoadingScene::Finish() {
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&gameObject());
     ownsChange_ = false;
-    g_overlay.Reset();
-    Loading = false;
+    if (Change* change = Run()) {
+        change->overlay.Reset();
+        change->Loading = false;
+    }
 }
 
 void LoadingScene::Reflect(engine::TypeBuilder<LoadingScene>& type) {

@@ -2,7 +2,8 @@
 // Scene changes through a loading overlay. GotoScene loads the overlay scene on top of the current one; the
 // overlay's LoadingScene component keeps itself across the change, covers the screen (Enter), replaces every
 // scene by the blank scene and then by the next scene, uncovers the screen (Exit) and removes itself. A
-// change asked for while one is in progress is dropped.
+// change asked for while one is in progress is dropped. The change in progress belongs to the current run: a
+// new runtime starts with none, whatever became of the last one's.
 
 #include <functional>
 #include <string>
@@ -18,9 +19,9 @@ class LoadingScene : public engine::Component {
     /// The reflected fields (scene data and the console).
     static void Reflect(engine::TypeBuilder<LoadingScene>& type);
     /// True from GotoScene until the overlay has uncovered the screen and gone.
-    static inline bool Loading = false;
-    /// The scene being entered.
-    static inline std::string NextScene;
+    static bool Loading();
+    /// The scene being entered (the last one asked for); empty before the run's first change.
+    static std::string NextScene();
     /// The scene every change passes through, so the old scene is gone before the next one loads.
     static constexpr const char* BlankSceneName = "LoadingBlankScene";
 
@@ -43,6 +44,11 @@ class LoadingScene : public engine::Component {
     virtual void Exit(std::function<void()> callback) = 0;
 
   private:
+    // The run's change in progress; the runtime keeps it.
+    struct Change;
+    // The current run's change; null with no runtime current.
+    static Change* Run();
+
     engine::Routine LoadingRoutine();
     void Finish();
 

@@ -5,16 +5,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 #include "engine/tween/TweenFacade.h"
 
 namespace game {
 
-std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> TansyUtils::List;
-std::map<std::string, double, std::less<>> TansyUtils::s_canClickLastTimeMap;
-
 namespace {
+
+// What the helpers remember for one run.
+struct TansyUtilsRunState {
+    // Resource path to its loaded template; the instantiation cache.
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> List;
+    // Click key to the real time of its last accepted click.
+    std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
+};
+using RunState = engine::RunState<TansyUtilsRunState>;
 
 double RealNow() {
     engine::Runtime* rt = engine::Runtime::Current();
@@ -41,12 +48,13 @@ void Delay(std::function<void()> action, float delay, const engine::Object* targ
 engine::GameObject* TansyUtils::InstantiateTemplate(const std::string& path) {
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) return nullptr;
-    auto it = List.find(path);
-    const engine::GameObject* original = it != List.end() ? it->second.Get() : nullptr;
+    auto& list = RunState::Of(*rt).List;
+    auto it = list.find(path);
+    const engine::GameObject* original = it != list.end() ? it->second.Get() : nullptr;
     if (original == nullptr) {
         original = engine::Resources::LoadPrefab(path);
         if (original == nullptr) return nullptr;
-        List[path] = original;
+        list[path] = original;
     }
     return rt->Instantiate(*original);
 }
@@ -92,7 +100,8 @@ std::string TansyUtils::GetNumberString(int64_t number) {
 }
 
 bool TansyUtils::CanClick(const std::string& key, float seconds) {
-    return Throttle(s_canClickLastTimeMap, key, seconds, RealNow());
+    TansyUtilsRunState* state = RunState::Current();
+    return state == nullptr || Throttle(state->s_canClickLastTimeMap, key, seconds, RealNow());
 }
 
 bool TansyUtils::CanClick(float seconds) {

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers used all over the game: delayed actions, random choices, instantiating resource templates,
-// number text, click throttling and a few scene-object operations. Static; main thread only.
+// number text, click throttling and a few scene-object operations. Static; main thread only. What it
+// remembers (the template cache, the click times) belongs to the current run: a new runtime starts with
+// neither.
 
 #include <cstdint>
 #include <functional>
@@ -68,21 +70,16 @@ class TansyUtils {
 
     /* CLICK THROTTLE */
     /// True for the first call with `key`, and for a call more than `seconds` of real time after the last
-    /// accepted one, which then becomes the last accepted one; false otherwise (nothing recorded).
+    /// accepted one, which then becomes the last accepted one; false otherwise (nothing recorded). The times
+    /// are the current run's; with no runtime current nothing is remembered and every click is accepted.
     static bool CanClick(const std::string& key, float seconds);
     /// CanClick("_default_", seconds).
     static bool CanClick(float seconds);
     /// The throttle rule itself, on any table of last times (QZUtils keeps its own): true, with `now`
     /// recorded for `key`, for the first click and for one more than `seconds` after the last accepted one. A
-    /// recorded time later than `now` means the clock started again (a new run), so the click is accepted.
+    /// recorded time later than `now` (a clock set back) accepts the click rather than locking the key out.
     static bool Throttle(std::map<std::string, double, std::less<>>& lastTimes, const std::string& key,
                          float seconds, double now);
-
-  private:
-    // Resource path to its loaded template; the instantiation cache.
-    static std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> List;
-    // Click key to the real time of its last accepted click.
-    static std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
 };
 
 }  // namespace game

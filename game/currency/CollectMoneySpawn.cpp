@@ -1,7 +1,10 @@
 #include "game/currency/CollectMoneySpawn.h"
 
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/core/PoolManager.h"
@@ -10,7 +13,21 @@
 
 namespace game {
 
-std::map<int, engine::Ref<engine::GameObject>> CollectMoneySpawn::pathDict;
+namespace {
+
+// Denomination to its loaded template ("Entities/Prefabs/Money/collectMoney10"), loaded once a run.
+struct Templates {
+    std::map<int, engine::Ref<engine::GameObject>> pathDict;
+};
+
+// The run's templates; outside a run, an empty map that loads every time.
+std::map<int, engine::Ref<engine::GameObject>>& PathDict(
+    std::map<int, engine::Ref<engine::GameObject>>& none) {
+    Templates* run = engine::RunState<Templates>::Current();
+    return run ? run->pathDict : none;
+}
+
+}  // namespace
 
 void CollectMoneySpawn::SpawnMoney(int money, engine::Transform* transform) {
     SpawnMoney2(money, transform);
@@ -27,6 +44,8 @@ std::vector<engine::Ref<CollectMoney>> CollectMoneySpawn::SpawnMoney2(int money,
     if (pool == nullptr) return created;
     engine::GameObject* anchor = &transform->gameObject();
     const engine::Vec3 origin = transform->Position();
+    std::map<int, engine::Ref<engine::GameObject>> none;
+    auto& pathDict = PathDict(none);
     for (const MoneyPiece& piece : SplitMoney(money)) {
         const engine::GameObject* original = CachedTemplate(
             pathDict, piece.denomination, MoneyTemplatePath("collectMoney", piece.denomination));

@@ -1,7 +1,6 @@
 #pragma once
 // Lays runner notes out under an anchor of the runner track, taken from the object pool.
 
-#include <map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -22,10 +21,6 @@ class CollectMoneySpawn {
     static void SpawnMoney(int money, engine::Transform* transform);
     /// The same, returning the notes.
     static std::vector<engine::Ref<CollectMoney>> SpawnMoney2(int money, engine::Transform* transform);
-
-  private:
-    // Denomination to its loaded template ("Entities/Prefabs/Money/collectMoney10"), loaded once.
-    static std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 }  // namespace game

@@ -2,10 +2,7 @@
 // Shows a diamond payment: one spent diamond per diamond flies from high above into what is being paid for,
 // all at once, and the amount shows as "-<diamonds>" above it.
 
-#include <map>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 class Transform;
@@ -23,10 +20,6 @@ class UsedDiamondSpawn {
     /// Most diamonds one payment flies: the flight only shows the payment, a larger one needs no more.
     static constexpr int MaxFlyingDiamonds = 60;
     static constexpr const char* UseDiamondPath = "Entities/Prefabs/Money/useDiamond";
-
-  private:
-    // One entry (key 1): the loaded spent-diamond template.
-    static std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 }  // namespace game

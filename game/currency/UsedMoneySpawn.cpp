@@ -1,7 +1,10 @@
 #include "game/currency/UsedMoneySpawn.h"
 
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "game/core/PoolManager.h"
 #include "game/currency/CurrencyTypes.h"
@@ -10,7 +13,21 @@
 
 namespace game {
 
-std::map<int, engine::Ref<engine::GameObject>> UsedMoneySpawn::pathDict;
+namespace {
+
+// Denomination to its loaded template ("Entities/Prefabs/Money/usedMoney100"), loaded once a run.
+struct Templates {
+    std::map<int, engine::Ref<engine::GameObject>> pathDict;
+};
+
+// The run's templates; outside a run, an empty map that loads every time.
+std::map<int, engine::Ref<engine::GameObject>>& PathDict(
+    std::map<int, engine::Ref<engine::GameObject>>& none) {
+    Templates* run = engine::RunState<Templates>::Current();
+    return run ? run->pathDict : none;
+}
+
+}  // namespace
 
 void UsedMoneySpawn::SpawnMoney(int money, const engine::Transform* transform) {
     if (transform == nullptr || money < 0) {
@@ -19,6 +36,8 @@ void UsedMoneySpawn::SpawnMoney(int money, const engine::Transform* transform) {
     }
     const engine::Vec3 target = transform->Position();
     if (PoolManager* pool = PoolManager::Instance()) {
+        std::map<int, engine::Ref<engine::GameObject>> none;
+        auto& pathDict = PathDict(none);
         for (const MoneyPiece& piece : SplitMoney(money)) {
             const engine::GameObject* original = CachedTemplate(
                 pathDict, piece.denomination, MoneyTemplatePath("usedMoney", piece.denomination));

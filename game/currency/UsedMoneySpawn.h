@@ -2,10 +2,7 @@
 // Shows a payment: spent notes for the amount fly from high above into what is being paid for, and the amount
 // shows as "-$<money>" above it.
 
-#include <map>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 class Transform;
@@ -19,10 +16,6 @@ class UsedMoneySpawn {
     /// + world up x 20..25 + world right x 5..8 after a random 0..0.2 s; the text on channel 1 one unit above
     /// the target. A null transform or a negative amount is logged and skipped.
     static void SpawnMoney(int money, const engine::Transform* transform);
-
-  private:
-    // Denomination to its loaded template ("Entities/Prefabs/Money/usedMoney100"), loaded once.
-    static std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 }  // namespace game

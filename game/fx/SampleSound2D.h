@@ -1,11 +1,11 @@
 #pragma once
 // Plays sounds by their key in the sound table (SoundTemplate) rather than by clip path. The key is turned
 // into clip, loop flag, delay and volume by a resolver the application installs at start-up
-// (Sound2DKey2AudioProxy); the last effect started for each key can be stopped and queried by that key.
+// (Sound2DKey2AudioProxy); the last effect started for each key can be stopped and queried by that key. The
+// resolvers and the keys' effects belong to the current run.
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -22,9 +22,10 @@ class SampleSound2D {
     /// Fills the clip path for a sound key.
     using Key2AudioNoParam = std::function<void(const std::string& key, std::string& clipResName)>;
 
-    /// The resolvers; none until the application installs them.
-    static inline Key2Audio OnKey2Audio;
-    static inline Key2AudioNoParam OnKey2AudioNoParam;
+    /// The current run's resolvers, to call or to set; none until the application installs them (with no
+    /// runtime current, the process's).
+    static Key2Audio& OnKey2Audio();
+    static Key2AudioNoParam& OnKey2AudioNoParam();
 
     /* EFFECTS (each returns the effect id, 0 when nothing plays) */
     /// Plays the key's clip with the table's loop flag, delay and volume.
@@ -56,10 +57,14 @@ class SampleSound2D {
   private:
     // The checks every key operation makes: a key, a table row, a resolver. False (logged) when one fails.
     static bool Usable(const std::string& key, bool needsFullResolver);
-    static int32_t LastId(const std::map<std::string, int32_t>& ids, const std::string& key);
+    // The id of the flat effect last started for `key`; 0 when none.
+    static int32_t LastId(const std::string& key);
+    // Remembers `id` as the last effect started for `key` (flat or positional).
+    static void Remember(const std::string& key, int32_t id, bool positional);
 
-    static inline std::map<std::string, int32_t> sSoundKeys;
-    static inline std::map<std::string, int32_t> s3DSoundKeys;
+    // The resolvers and the ids by key that a run remembers; the runtime keeps them.
+    struct State;
+    static State& Run();
 };
 
 }  // namespace game

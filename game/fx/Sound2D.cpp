@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
+#include "game/fx/FxTypes.h"
 
 namespace game {
 
@@ -18,24 +22,44 @@ bool ReadSwitch(const char* key) {
 
 }  // namespace
 
+struct Sound2D::State {
+    bool sIsSoundEffectMute = false;
+    bool sIsBackgroundMute = false;
+    bool sFirstReadSoundEffectMute = true;
+    bool sFirstReadBackgroundMute = true;
+    engine::Ref<engine::AudioSource> sAudioBackgroundSource;
+    std::string sLastClipResName;
+    EffectSourceMap sAudioEffectSources;
+    std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
+    int32_t sAutomaticId = 0;
+    std::vector<int32_t> mWaitRemoveList;
+    engine::Ref<Sound2D> sInstance;
+};
+
+Sound2D::State* Sound2D::Run() {
+    return engine::RunState<State>::Current();
+}
+
 void Sound2D::Awake() {
-    if (sInstance.Get() == nullptr) sInstance = this;
+    State* s = Run();
+    if (s != nullptr && s->sInstance.Get() == nullptr) s->sInstance = this;
 }
 
 void Sound2D::Update() {
-    if (sInstance.Get() != this) return;
-    mWaitRemoveList.clear();
-    for (const auto& [id, ref] : sAudioEffectSources) {
+    State* s = Run();
+    if (s == nullptr || s->sInstance.Get() != this) return;
+    s->mWaitRemoveList.clear();
+    for (const auto& [id, ref] : s->sAudioEffectSources) {
         const engine::AudioSource* source = ref.Get();
-        if (source == nullptr || !source->IsPlaying()) mWaitRemoveList.push_back(id);
+        if (source == nullptr || !source->IsPlaying()) s->mWaitRemoveList.push_back(id);
     }
-    for (int32_t id : mWaitRemoveList)
-        sAudioEffectSources.erase(id);
-    mWaitRemoveList.clear();
+    for (int32_t id : s->mWaitRemoveList)
+        s->sAudioEffectSources.erase(id);
+    s->mWaitRemoveList.clear();
 }
 
-Sound2D* Sound2D::Host() {
-    if (Sound2D* s = sInstance.Get()) return s;
+Sound2D* Sound2D::Host(State& s) {
+    if (Sound2D* host = s.sInstance.Get()) return host;
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) return nullptr;
     // A scene may place its own Sound2D; only when there is none is one made, kept across scene changes.
@@ -45,7 +69,7 @@ Sound2D* Sound2D::Host() {
         rt->DontDestroyOnLoad(go);
         found = go->AddComponent<Sound2D>();
     }
-    sInstance = found;
+    s.sInstance = found;
     return found;
 }
 
@@ -56,53 +80,64 @@ engine::AudioSource* Sound2D::NewSource(Sound2D& host) {
 }
 
 bool Sound2D::GetIsSoundEffectMute() {
-    if (sFirstReadSoundEffectMute) {
-        sIsSoundEffectMute = ReadSwitch(SoundEffectMuteKey);
-        sFirstReadSoundEffectMute = false;
+    State* s = Run();
+    if (s == nullptr) return ReadSwitch(SoundEffectMuteKey);
+    if (s->sFirstReadSoundEffectMute) {
+        s->sIsSoundEffectMute = ReadSwitch(SoundEffectMuteKey);
+        s->sFirstReadSoundEffectMute = false;
     }
-    return sIsSoundEffectMute;
+    return s->sIsSoundEffectMute;
 }
 
 void Sound2D::SetIsSoundEffectMute(bool mute) {
     engine::Prefs::SetInt(SoundEffectMuteKey, mute ? 1 : 0);
-    sIsSoundEffectMute = mute;
-    sFirstReadSoundEffectMute = false;
-    for (const auto& ref : sAudioEffectSourceBuffer) {
+    State* s = Run();
+    if (s == nullptr) return;
+    s->sIsSoundEffectMute = mute;
+    s->sFirstReadSoundEffectMute = false;
+    for (const auto& ref : s->sAudioEffectSourceBuffer) {
         if (engine::AudioSource* source = ref.Get()) source->mute = mute;
     }
 }
 
 bool Sound2D::GetIsBackgroundMute() {
-    if (sFirstReadBackgroundMute) {
-        sIsBackgroundMute = ReadSwitch(BackgroundMuteKey);
-        sFirstReadBackgroundMute = false;
+    State* s = Run();
+    if (s == nullptr) return ReadSwitch(BackgroundMuteKey);
+    if (s->sFirstReadBackgroundMute) {
+        s->sIsBackgroundMute = ReadSwitch(BackgroundMuteKey);
+        s->sFirstReadBackgroundMute = false;
     }
-    return sIsBackgroundMute;
+    return s->sIsBackgroundMute;
 }
 
 void Sound2D::SetIsBackgroundMute(bool mute) {
     engine::Prefs::SetInt(BackgroundMuteKey, mute ? 1 : 0);
-    sIsBackgroundMute = mute;
-    sFirstReadBackgroundMute = false;
-    if (engine::AudioSource* source = sAudioBackgroundSource.Get()) source->mute = mute;
+    State* s = Run();
+    if (s == nullptr) return;
+    s->sIsBackgroundMute = mute;
+    s->sFirstReadBackgroundMute = false;
+    if (engine::AudioSource* source = s->sAudioBackgroundSource.Get()) source->mute = mute;
 }
 
 void Sound2D::ForgetStoredSwitches() {
-    sFirstReadSoundEffectMute = true;
-    sFirstReadBackgroundMute = true;
+    State* s = Run();
+    if (s == nullptr) return;
+    s->sFirstReadSoundEffectMute = true;
+    s->sFirstReadBackgroundMute = true;
 }
 
 int32_t Sound2D::PlayEffect(const std::string& clipResName, bool isLoop, float delay, float volume) {
-    Sound2D* host = Host();
+    State* s = Run();
+    Sound2D* host = s ? Host(*s) : nullptr;
     if (host == nullptr) {
         engine::Log::Warning("Sound2D: no runtime, cannot play " + clipResName);
         return 0;
     }
-    // Sources of an earlier run, or destroyed by hand, are gone from the pool.
-    std::erase_if(sAudioEffectSourceBuffer,
+    // Sources destroyed by hand are gone from the pool.
+    std::erase_if(s->sAudioEffectSourceBuffer,
                   [](const engine::Ref<engine::AudioSource>& r) { return r.GetAlive() == nullptr; });
     engine::AudioSource* source = nullptr;
-    for (const auto& ref : sAudioEffectSourceBuffer) {
+    for (const auto& ref : s->sAudioEffectSourceBuffer) {
         engine::AudioSource* candidate = ref.Get();
         if (!candidate->IsPlaying()) {
             source = candidate;
@@ -111,13 +146,14 @@ int32_t Sound2D::PlayEffect(const std::string& clipResName, bool isLoop, float d
     }
     if (source == nullptr) {
         source = NewSource(*host);
-        sAudioEffectSourceBuffer.emplace_back(source);
+        s->sAudioEffectSourceBuffer.emplace_back(source);
     }
-    sAutomaticId = sAutomaticId == std::numeric_limits<int32_t>::max() ? 1 : sAutomaticId + 1;
-    const int32_t id = sAutomaticId;
+    s->sAutomaticId = s->sAutomaticId == std::numeric_limits<int32_t>::max() ? 1 : s->sAutomaticId + 1;
+    const int32_t id = s->sAutomaticId;
     // A reused source may still be listed under the id of its last effect.
-    std::erase_if(sAudioEffectSources, [source](const auto& entry) { return entry.second.Get() == source; });
-    sAudioEffectSources[id] = source;
+    std::erase_if(s->sAudioEffectSources,
+                  [source](const auto& entry) { return entry.second.Get() == source; });
+    s->sAudioEffectSources[id] = source;
 
     StartEffectClip(*source, clipResName, isLoop, volume, delay);
     return id;
@@ -134,41 +170,50 @@ bool Sound2D::IsEffectPlaying(int32_t id) {
 }
 
 engine::AudioSource* Sound2D::QueryEffect(int32_t id) {
-    return FindEffectSource(sAudioEffectSources, id);
+    const State* s = Run();
+    return s ? FindEffectSource(s->sAudioEffectSources, id) : nullptr;
 }
 
 void Sound2D::StopEffect(int32_t id) {
-    auto it = sAudioEffectSources.find(id);
-    if (it == sAudioEffectSources.end()) return;
+    State* s = Run();
+    if (s == nullptr) return;
+    auto it = s->sAudioEffectSources.find(id);
+    if (it == s->sAudioEffectSources.end()) return;
     if (engine::AudioSource* source = it->second.Get()) source->Stop();
-    sAudioEffectSources.erase(it);
+    s->sAudioEffectSources.erase(it);
 }
 
 void Sound2D::StopAllEffect() {
-    for (const auto& [id, ref] : sAudioEffectSources) {
+    State* s = Run();
+    if (s == nullptr) return;
+    for (const auto& [id, ref] : s->sAudioEffectSources) {
         if (engine::AudioSource* source = ref.Get()) source->Stop();
     }
-    sAudioEffectSources.clear();
+    s->sAudioEffectSources.clear();
 }
 
 size_t Sound2D::PoolSize() {
-    return static_cast<size_t>(std::count_if(sAudioEffectSourceBuffer.begin(), sAudioEffectSourceBuffer.end(),
-                                             [](const auto& r) { return r.GetAlive() != nullptr; }));
+    const State* s = Run();
+    if (s == nullptr) return 0;
+    const auto& pool = s->sAudioEffectSourceBuffer;
+    return static_cast<size_t>(
+        std::count_if(pool.begin(), pool.end(), [](const auto& r) { return r.GetAlive() != nullptr; }));
 }
 
 void Sound2D::PlayBackground(const std::string& clipResName, float volume, float fadeInDuration) {
-    engine::AudioSource* source = sAudioBackgroundSource.Get();
+    State* s = Run();
+    engine::AudioSource* source = s ? s->sAudioBackgroundSource.Get() : nullptr;
     if (source == nullptr) {
-        Sound2D* host = Host();
+        Sound2D* host = s ? Host(*s) : nullptr;
         if (host == nullptr) {
             engine::Log::Warning("Sound2D: no runtime, cannot play " + clipResName);
             return;
         }
         source = NewSource(*host);
-        sAudioBackgroundSource = source;
+        s->sAudioBackgroundSource = source;
     }
-    if (source->IsPlaying() && clipResName == sLastClipResName) return;
-    sLastClipResName = clipResName;
+    if (source->IsPlaying() && clipResName == s->sLastClipResName) return;
+    s->sLastClipResName = clipResName;
     source->SetClip(clipResName);
     source->loop = true;
     source->mute = GetIsBackgroundMute();
@@ -179,11 +224,12 @@ void Sound2D::PlayBackground(const std::string& clipResName, float volume, float
 }
 
 engine::AudioSource* Sound2D::GetBackground() {
-    return sAudioBackgroundSource.Get();
+    const State* s = Run();
+    return s ? s->sAudioBackgroundSource.Get() : nullptr;
 }
 
 void Sound2D::StopBackground() {
-    if (engine::AudioSource* source = sAudioBackgroundSource.Get()) source->Stop();
+    if (engine::AudioSource* source = GetBackground()) source->Stop();
 }
 
 void Sound2D::Reflect(engine::TypeBuilder<Sound2D>&) {}

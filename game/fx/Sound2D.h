@@ -1,14 +1,13 @@
 #pragma once
 // Flat (non-positional) sound: effects on a reused pool of audio sources, and one looping background track
-// that fades in. The state is static so any code can play a sound; the sources live on the one Sound2D
-// object (the application object carries it; one is made on first use when there is none). Two persisted
-// switches mute the effects ("IsSoundEffectMute") and the music ("IsBackgroundMute"): 1 is muted, anything
-// else is not.
+// that fades in. The calls are static so any code can play a sound; what they remember (the pool, the ids,
+// the switches read) belongs to the current run, and the sources live on the run's one Sound2D object (the
+// application object carries it; one is made on first use when there is none). Two persisted switches mute
+// the effects ("IsSoundEffectMute") and the music ("IsBackgroundMute"): 1 is muted, anything else is not.
+// With no runtime current nothing plays and the switches are read from the store each time.
 
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -70,21 +69,13 @@ class Sound2D : public engine::Component {
     static constexpr const char* BackgroundMuteKey = "IsBackgroundMute";
 
   private:
+    // What the player remembers for one run; the runtime keeps it.
+    struct State;
+    // The current run's state; null with no runtime current.
+    static State* Run();
     // The Sound2D of this run, made on first use when the scene has none.
-    static Sound2D* Host();
+    static Sound2D* Host(State& s);
     static engine::AudioSource* NewSource(Sound2D& host);
-
-    static inline bool sIsSoundEffectMute = false;
-    static inline bool sIsBackgroundMute = false;
-    static inline bool sFirstReadSoundEffectMute = true;
-    static inline bool sFirstReadBackgroundMute = true;
-    static inline engine::Ref<engine::AudioSource> sAudioBackgroundSource;
-    static inline std::string sLastClipResName;
-    static inline EffectSourceMap sAudioEffectSources;
-    static inline std::vector<engine::Ref<engine::AudioSource>> sAudioEffectSourceBuffer;
-    static inline int32_t sAutomaticId = 0;
-    static inline std::vector<int32_t> mWaitRemoveList;
-    static inline engine::Ref<Sound2D> sInstance;
 };
 
 }  // namespace game

@@ -29,8 +29,8 @@ void Sound2DKey2AudioProxy::OnKey2AudioNoParam(const std::string& key, std::stri
 }
 
 void Sound2DKey2AudioProxy::Install() {
-    SampleSound2D::OnKey2Audio = &Sound2DKey2AudioProxy::OnKey2Audio;
-    SampleSound2D::OnKey2AudioNoParam = &Sound2DKey2AudioProxy::OnKey2AudioNoParam;
+    SampleSound2D::OnKey2Audio() = &Sound2DKey2AudioProxy::OnKey2Audio;
+    SampleSound2D::OnKey2AudioNoParam() = &Sound2DKey2AudioProxy::OnKey2AudioNoParam;
 }
 
 }  // namespace game

@@ -14,7 +14,7 @@ class Sound2DKey2AudioProxy {
                             float& volume);
     /// Fills the clip path only.
     static void OnKey2AudioNoParam(const std::string& key, std::string& clipResName);
-    /// Installs both as SampleSound2D's resolvers.
+    /// Installs both as SampleSound2D's resolvers for the current run.
     static void Install();
 };
 

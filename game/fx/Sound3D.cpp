@@ -1,32 +1,50 @@
 #include "game/fx/Sound3D.h"
 
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "game/fx/FxTypes.h"
 #include "game/fx/Sound2D.h"
 
 namespace game {
 
+struct Sound3D::State {
+    engine::Ref<engine::GameObject> _listener;
+    EffectSourceMap sAudioEffectSources;
+    int32_t sAutomaticId = 0;
+    std::vector<int32_t> mWaitRemoveList;
+    engine::Ref<Sound3D> sInstance;
+};
+
+Sound3D::State* Sound3D::Run() {
+    return engine::RunState<State>::Current();
+}
+
 void Sound3D::Awake() {
-    if (sInstance.Get() == nullptr) sInstance = this;
+    State* s = Run();
+    if (s != nullptr && s->sInstance.Get() == nullptr) s->sInstance = this;
 }
 
 void Sound3D::Update() {
-    if (sInstance.Get() != this) return;
-    mWaitRemoveList.clear();
-    for (const auto& [id, ref] : sAudioEffectSources) {
+    State* s = Run();
+    if (s == nullptr || s->sInstance.Get() != this) return;
+    s->mWaitRemoveList.clear();
+    for (const auto& [id, ref] : s->sAudioEffectSources) {
         const engine::AudioSource* source = ref.Get();
-        if (source == nullptr || !source->IsPlaying()) mWaitRemoveList.push_back(id);
+        if (source == nullptr || !source->IsPlaying()) s->mWaitRemoveList.push_back(id);
     }
-    for (int32_t id : mWaitRemoveList)
-        Remove(id);
-    mWaitRemoveList.clear();
+    for (int32_t id : s->mWaitRemoveList)
+        Remove(*s, id);
+    s->mWaitRemoveList.clear();
 }
 
-Sound3D* Sound3D::Host() {
-    if (Sound3D* s = sInstance.Get()) return s;
+Sound3D* Sound3D::Host(State& s) {
+    if (Sound3D* host = s.sInstance.Get()) return host;
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) return nullptr;
     Sound3D* found = rt->FindObjectOfType<Sound3D>();
@@ -35,29 +53,31 @@ Sound3D* Sound3D::Host() {
         rt->DontDestroyOnLoad(go);
         found = go->AddComponent<Sound3D>();
     }
-    sInstance = found;
+    s.sInstance = found;
     return found;
 }
 
 void Sound3D::SetAudioListener(engine::GameObject* obj) {
-    _listener = obj;
+    if (State* s = Run()) s->_listener = obj;
 }
 
 engine::GameObject* Sound3D::GetAudioListener() {
-    return _listener.Get();
+    const State* s = Run();
+    return s ? s->_listener.Get() : nullptr;
 }
 
 int32_t Sound3D::PlayEffect(const engine::Vec3& pos, const std::string& clipResName, float minDistance,
                             bool isLoop, float delay, float volume, const std::string& key) {
     engine::Runtime* rt = engine::Runtime::Current();
-    if (rt == nullptr || Host() == nullptr) {
+    State* s = Run();
+    if (rt == nullptr || s == nullptr || Host(*s) == nullptr) {
         engine::Log::Warning("Sound3D: no runtime, cannot play " + clipResName);
         return 0;
     }
-    // Effects of an earlier run are gone with their objects.
-    std::erase_if(sAudioEffectSources, [](const auto& entry) { return entry.second.Get() == nullptr; });
-    sAutomaticId = sAutomaticId == std::numeric_limits<int32_t>::max() ? 1 : sAutomaticId + 1;
-    const int32_t id = sAutomaticId;
+    // Effects whose objects were destroyed by hand are gone.
+    std::erase_if(s->sAudioEffectSources, [](const auto& entry) { return entry.second.Get() == nullptr; });
+    s->sAutomaticId = s->sAutomaticId == std::numeric_limits<int32_t>::max() ? 1 : s->sAutomaticId + 1;
+    const int32_t id = s->sAutomaticId;
 
     // The engine hears placed sources by their world position relative to the active listener, so the
     // object simply stands at `pos`.
@@ -68,7 +88,7 @@ int32_t Sound3D::PlayEffect(const engine::Vec3& pos, const std::string& clipResN
     source->rolloffMode = engine::AudioRolloffMode::Logarithmic;
     source->minDistance = minDistance;
     StartEffectClip(*source, clipResName, isLoop, volume, delay);
-    sAudioEffectSources[id] = source;
+    s->sAudioEffectSources[id] = source;
     return id;
 }
 
@@ -83,29 +103,37 @@ bool Sound3D::IsEffectPlaying(int32_t id) {
 }
 
 engine::AudioSource* Sound3D::QueryEffect(int32_t id) {
-    return FindEffectSource(sAudioEffectSources, id);
+    const State* s = Run();
+    return s ? FindEffectSource(s->sAudioEffectSources, id) : nullptr;
 }
 
-void Sound3D::Remove(int32_t id) {
-    auto it = sAudioEffectSources.find(id);
-    if (it == sAudioEffectSources.end()) return;
+size_t Sound3D::ActiveCount() {
+    const State* s = Run();
+    return s ? s->sAudioEffectSources.size() : 0;
+}
+
+void Sound3D::Remove(State& s, int32_t id) {
+    auto it = s.sAudioEffectSources.find(id);
+    if (it == s.sAudioEffectSources.end()) return;
     engine::AudioSource* source = it->second.Get();
-    sAudioEffectSources.erase(it);
+    s.sAudioEffectSources.erase(it);
     if (source == nullptr) return;
     source->Stop();
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&source->gameObject());
 }
 
 void Sound3D::StopEffect(int32_t id) {
-    Remove(id);
+    if (State* s = Run()) Remove(*s, id);
 }
 
 void Sound3D::StopAllEffect() {
+    State* s = Run();
+    if (s == nullptr) return;
     std::vector<int32_t> ids;
-    for (const auto& entry : sAudioEffectSources)
+    for (const auto& entry : s->sAudioEffectSources)
         ids.push_back(entry.first);
     for (int32_t id : ids)
-        Remove(id);
+        Remove(*s, id);
 }
 
 void Sound3D::Reflect(engine::TypeBuilder<Sound3D>&) {}

@@ -1,12 +1,13 @@
 #pragma once
 // Positional sound: each effect plays on a scene object of its own at the given point and heard from the
-// active audio listener; the object is removed once the effect has ended. The state is static; the one
-// Sound3D object (the application object carries it; one is made on first use) does the per-frame cleanup.
+// active audio listener; the object is removed once the effect has ended. The calls are static; what they
+// remember (the effects, the ids, the listener) belongs to the current run, whose one Sound3D object (the
+// application object carries it; one is made on first use) does the per-frame cleanup. With no runtime
+// current nothing plays.
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -54,17 +55,15 @@ class Sound3D : public engine::Component {
     static void StopEffect(int32_t id);
     static void StopAllEffect();
     /// Number of positional effects alive.
-    static size_t ActiveCount() { return sAudioEffectSources.size(); }
+    static size_t ActiveCount();
 
   private:
-    static Sound3D* Host();
-    static void Remove(int32_t id);
-
-    static inline engine::Ref<engine::GameObject> _listener;
-    static inline EffectSourceMap sAudioEffectSources;
-    static inline int32_t sAutomaticId = 0;
-    static inline std::vector<int32_t> mWaitRemoveList;
-    static inline engine::Ref<Sound3D> sInstance;
+    // What the player remembers for one run; the runtime keeps it.
+    struct State;
+    // The current run's state; null with no runtime current.
+    static State* Run();
+    static Sound3D* Host(State& s);
+    static void Remove(State& s, int32_t id);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/RunState.h"
 #include "game/platform/AdService.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/PublisherSdk.h"
@@ -19,9 +20,11 @@ struct State {
     bool installed = false;
 };
 
+// The current run's services; with no runtime current, the process's.
 State& S() {
-    static State state;
-    return state;
+    if (State* run = engine::RunState<State>::Current()) return *run;
+    static State outsideAnyRun;
+    return outsideAnyRun;
 }
 
 State& Ready() {

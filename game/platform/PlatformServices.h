@@ -1,8 +1,10 @@
 #pragma once
 // Where the game finds the platform's services: the Android bridge, the publisher SDK with its purchase
 // service, the ad-mediation service and the three analytics services. A build installs its implementations
-// once; when nothing is installed, first use installs the desktop stand-ins (DesktopPlatform) configured from
-// the running app's options. Main thread only.
+// at start-up; when nothing is installed, first use installs the desktop stand-ins (DesktopPlatform)
+// configured from the running app's options. The installed services belong to the current run, like a
+// process's own SDK instances on a phone: a new runtime starts with none and its services go with it. With no
+// runtime current, as in tools, the process has one set. Main thread only.
 
 #include <array>
 #include <memory>

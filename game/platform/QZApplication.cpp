@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "game/core/DateUtils.h"
@@ -20,11 +21,17 @@
 
 namespace game {
 
-int QZApplication::tapticImapct = -1;
-
 namespace {
 
-engine::Ref<QZApplication> g_current;
+// What the facade remembers for one run.
+struct QZApplicationRunState {
+    engine::Ref<QZApplication> current;
+    int tapticImapct = -1;  // -1 until read
+};
+
+QZApplicationRunState* Run() {
+    return engine::RunState<QZApplicationRunState>::Current();
+}
 
 using Callback = void (*)(QZApplication&, const std::string&);
 
@@ -108,7 +115,7 @@ QZApplication::~QZApplication() = default;
 /* LIFECYCLE */
 
 void QZApplication::Awake() {
-    g_current = this;
+    if (QZApplicationRunState* run = Run()) run->current = this;
     gameObject().SetName(ObjectName);
     TansyUtils::AddMissingComponent<Sound2D>(&gameObject());
     TansyUtils::AddMissingComponent<Sound3D>(&gameObject());
@@ -122,7 +129,8 @@ void QZApplication::Awake() {
 }
 
 void QZApplication::OnDestroy() {
-    if (g_current.Get() == this) g_current.Reset();
+    if (QZApplicationRunState* run = Run(); run != nullptr && run->current.Get() == this)
+        run->current.Reset();
     // The game must not stay frozen and silent when the object dies in the middle of an advert.
     if (advertShowing_) {
         if (engine::Clock* clock = RunClock()) clock->SetTimeScale(saveTimeScale);
@@ -132,7 +140,8 @@ void QZApplication::OnDestroy() {
 }
 
 QZApplication* QZApplication::Current() {
-    return g_current.Get();
+    const QZApplicationRunState* run = Run();
+    return run ? run->current.Get() : nullptr;
 }
 
 /* CALLBACKS */
@@ -527,13 +536,15 @@ int QZApplication::GetSystemVersion() {
 }
 
 bool QZApplication::CanTapticImpact() {
-    if (tapticImapct == -1) tapticImapct = engine::Prefs::GetInt(VibrateKey, 1);
-    return tapticImapct == 1;
+    QZApplicationRunState* run = Run();
+    if (run == nullptr) return engine::Prefs::GetInt(VibrateKey, 1) == 1;
+    if (run->tapticImapct == -1) run->tapticImapct = engine::Prefs::GetInt(VibrateKey, 1);
+    return run->tapticImapct == 1;
 }
 
 void QZApplication::ChangeTapticImpact(bool enable) {
-    tapticImapct = enable ? 1 : 0;
-    engine::Prefs::SetInt(VibrateKey, tapticImapct);
+    if (QZApplicationRunState* run = Run()) run->tapticImapct = enable ? 1 : 0;
+    engine::Prefs::SetInt(VibrateKey, enable ? 1 : 0);
 }
 
 /* SOCIAL */

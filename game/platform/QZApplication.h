@@ -64,7 +64,7 @@ class QZApplication : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    /// The live application object, none when there is none.
+    /// The current run's live application object, none when there is none.
     static QZApplication* Current();
 
     /* [CALLBACKS] */
@@ -190,7 +190,7 @@ class QZApplication : public engine::Component {
     virtual std::string udid();
     /// The Android SDK level, -1 when not reported.
     virtual int GetSystemVersion();
-    /// "is_vibrate_on" (default 1) is 1; read once and cached.
+    /// "is_vibrate_on" (default 1) is 1; read once a run and cached for it.
     static bool CanTapticImpact();
     /// Stores the vibration switch and updates the cache.
     static void ChangeTapticImpact(bool enable);
@@ -274,8 +274,6 @@ class QZApplication : public engine::Component {
     bool mIapProdcutMapDirty = true;
     bool advertShowing_ = false;
     float saveListenerVolume_ = 1;  // the listener volume saved with saveTimeScale
-
-    static int tapticImapct;  // -1 until read
 };
 
 }  // namespace game

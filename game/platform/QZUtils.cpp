@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <utility>
 
 #include "engine/app/AppOptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
 #include "game/core/TansyUtils.h"
@@ -17,10 +19,14 @@
 
 namespace game {
 
-std::map<std::string, double, std::less<>> QZUtils::s_canClickLastTimeMap;
 std::string QZUtils::s_persistentDataPath;
 
 namespace {
+
+// What the utilities remember for one run: click key to the real time of its last accepted click.
+struct QZUtilsRunState {
+    std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
+};
 
 struct LanguageCode {
     const char* code;
@@ -116,7 +122,8 @@ std::string QZUtils::ReadStreamingAssets(const std::string& path) {
 }
 
 bool QZUtils::CanClick(const std::string& key, float seconds) {
-    return TansyUtils::Throttle(s_canClickLastTimeMap, key, seconds, RealNow());
+    QZUtilsRunState* state = engine::RunState<QZUtilsRunState>::Current();
+    return state == nullptr || TansyUtils::Throttle(state->s_canClickLastTimeMap, key, seconds, RealNow());
 }
 
 bool QZUtils::CanClick(float seconds) {

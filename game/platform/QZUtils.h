@@ -4,7 +4,6 @@
 // switches (music, sound effects, vibration) they show and flip. Static; main thread only.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -44,7 +43,7 @@ class QZUtils {
     /// cannot be read.
     static std::string ReadStreamingAssets(const std::string& path);
 
-    /* CLICK THROTTLE (a table of its own; the rule is TansyUtils::Throttle) */
+    /* CLICK THROTTLE (a table of its own for the current run; the rule is TansyUtils::Throttle) */
     static bool CanClick(const std::string& key, float seconds);
     /// CanClick("_default_", seconds).
     static bool CanClick(float seconds);
@@ -64,7 +63,6 @@ class QZUtils {
     static void SetIsOpenVibrateEffect(bool value);
 
   private:
-    static std::map<std::string, double, std::less<>> s_canClickLastTimeMap;
     static std::string s_persistentDataPath;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"
@@ -23,6 +24,16 @@ bool HasPriority(const engine::Ref<engine::VirtualCamera>& cam, int priority) {
     return c != nullptr && c->Priority() == priority;
 }
 
+// The run's cached instance.
+struct CameraControlOfRun {
+    engine::Ref<CameraControl> s_cameraControl;
+};
+
+engine::Ref<CameraControl>* Cached() {
+    CameraControlOfRun* run = engine::RunState<CameraControlOfRun>::Current();
+    return run ? &run->s_cameraControl : nullptr;
+}
+
 }  // namespace
 
 void CameraControl::Awake() {
@@ -30,24 +41,26 @@ void CameraControl::Awake() {
 }
 
 void CameraControl::OnDestroy() {
-    if (s_cameraControl.Get() == this) s_cameraControl = nullptr;
+    if (engine::Ref<CameraControl>* cached = Cached(); cached && cached->Get() == this) *cached = nullptr;
 }
 
 CameraControl* CameraControl::GetCameraControl() {
-    if (CameraControl* cached = s_cameraControl.GetAlive()) return cached;
+    engine::Ref<CameraControl>* cache = Cached();
+    if (cache == nullptr) return nullptr;
+    if (CameraControl* cached = cache->GetAlive()) return cached;
     CameraControl* found = nullptr;
     if (engine::Camera* main = engine::Camera::Main()) found = main->GetComponent<CameraControl>();
     if (found == nullptr) {
         if (engine::Runtime* rt = engine::Runtime::Current()) found = rt->FindObjectOfType<CameraControl>();
     }
     if (found == nullptr) return nullptr;
-    s_cameraControl = found;
+    *cache = found;
     found->Init();
     return found;
 }
 
 void CameraControl::Clear() {
-    s_cameraControl = nullptr;
+    if (engine::Ref<CameraControl>* cached = Cached()) *cached = nullptr;
 }
 
 engine::VirtualCamera* CameraControl::TakeCamera(const engine::Ref<engine::GameObject>& go,

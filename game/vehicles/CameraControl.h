@@ -36,8 +36,8 @@ class CameraControl : public engine::Component {
     void OnDestroy() override;
 
     /* INSTANCE */
-    /// The cached instance; when there is none, the CameraControl of the main camera, cached and set up. None
-    /// when the scene has no such camera. Valid for the current call only.
+    /// The run's cached instance; when there is none, the CameraControl of the main camera, cached and set
+    /// up. None when the scene has no such camera, or no runtime is current. Valid for the current call only.
     static CameraControl* GetCameraControl();
     /// Forgets the cached instance.
     static void Clear();
@@ -105,8 +105,6 @@ class CameraControl : public engine::Component {
     // Shows the next queued building, or ends the sequence.
     void BuildCameraShow();
     engine::VirtualCamera* TakeCamera(const engine::Ref<engine::GameObject>& go, const char* field);
-
-    static inline engine::Ref<CameraControl> s_cameraControl;
 
     std::vector<engine::Ref<engine::GameObject>> targetTransList;
     std::vector<std::function<void()>> targetActionList;

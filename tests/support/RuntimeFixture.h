@@ -1,5 +1,6 @@
 #pragma once
-// A fresh runtime per test, driven by hand, with the log captured and quiet.
+// A fresh runtime per test, driven by hand, with the log captured and quiet. The random numbers are already
+// seeded from the test's name when SetUp runs (TestSeed.h).
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Utf8.h"
+#include "tests/support/RuntimeFixture.h"
 
 namespace engine {
 namespace {
@@ -111,13 +113,16 @@ TEST(TextLayout, BlanksMakeNoQuadsAndGlyphsLieInTheAtlas) {
     EXPECT_TRUE(TextLayout::Build(F(), "abc", {0, 0, 10, 10}, -5, TextAlign::UpperLeft, true).glyphs.empty());
 }
 
-TEST(FontAtlas, BakesEachGlyphOnceAndPicksBuckets) {
+// The atlases of a run.
+using FontAtlasTest = testsupport::RuntimeFixture;
+
+TEST_F(FontAtlasTest, BakesEachGlyphOnceAndPicksBuckets) {
     FontAtlas& atlas = FontAtlas::Of(F());
-    const size_t before = atlas.GlyphCount();
+    EXPECT_EQ(atlas.GlyphCount(), 0u);
     const uint64_t version = atlas.Version();
     const FontAtlas::Glyph a = atlas.Get(U'Q', 40);
     EXPECT_TRUE(a.drawable);
-    EXPECT_EQ(atlas.GlyphCount(), before + 1);
+    EXPECT_EQ(atlas.GlyphCount(), 1u);
     EXPECT_GT(atlas.Version(), version);
     const uint64_t baked = atlas.Version();
     atlas.Get(U'Q', 40);
@@ -127,6 +132,21 @@ TEST(FontAtlas, BakesEachGlyphOnceAndPicksBuckets) {
     EXPECT_EQ(FontAtlas::BucketFor(17), 18);
     EXPECT_EQ(FontAtlas::BucketFor(1000), 128);
     EXPECT_EQ(FontAtlas::BucketFor(1), 10);
+}
+
+TEST_F(FontAtlasTest, EachRunBakesIntoAtlasesOfItsOwn) {
+    FontAtlas& regular = FontAtlas::Of(F());
+    regular.Get(U'Q', 40);
+    EXPECT_NE(&FontAtlas::Of(Font::DefaultBold()), &regular);
+    EXPECT_EQ(&FontAtlas::Of(F()), &regular);
+    const uint64_t lastVersion = regular.Version();
+
+    runtime.reset();
+    Runtime next;
+    FontAtlas& fresh = FontAtlas::Of(F());
+    EXPECT_EQ(fresh.GlyphCount(), 0u);
+    // Versions never repeat: a renderer that uploaded the last run's atlas must not take this one for it.
+    EXPECT_GT(fresh.Version(), lastVersion);
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedSequences) {

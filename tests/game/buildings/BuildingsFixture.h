@@ -102,19 +102,14 @@ class BuildingsFixture : public testsupport::GameDataFixture {
         savedContentRoot = engine::Resources::ContentRoot();
         engine::Resources::SetContentRoot(GH_CONTENT_DIR);
         engine::Resources::ClearCache();
-        game::ConfigManager::SetTextSource([this](const std::string& table) -> std::optional<std::string> {
-            const auto it = tables.find(table);
-            return it == tables.end() ? std::string() : it->second;
-        });
-        game::ConfigManager::Reset();
+        ServeTables();
     }
     void TearDown() override {
         GameDataFixture::TearDown();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
         engine::Resources::ClearCache();
         engine::Resources::SetContentRoot(savedContentRoot);
     }
+    void OnRelaunch() override { ServeTables(); }
 
     /// Serves the unlock table.
     void SetUnlockRows(std::initializer_list<UnlockRow> rows) {
@@ -219,6 +214,14 @@ class BuildingsFixture : public testsupport::GameDataFixture {
             default:
                 return "Entities/Prefabs/Buildings/Factory";
         }
+    }
+    // The run's tables come from `tables`.
+    void ServeTables() {
+        game::ConfigManager::SetTextSource([this](const std::string& table) -> std::optional<std::string> {
+            const auto it = tables.find(table);
+            return it == tables.end() ? std::string() : it->second;
+        });
+        game::ConfigManager::Reset();
     }
     static engine::TextMesh* Text(const engine::GameObject* root, const char* path) {
         const engine::GameObject* go = root->FindChild(path);

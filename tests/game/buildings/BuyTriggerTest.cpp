@@ -30,6 +30,10 @@ class BuyTriggerTest : public buildingstest::BuildingsFixture {
     int Coins() { return Economy().GetCurrentCoin(); }
     game::BuyTrigger* PadOf(const Building& x) { return x.buyPad->GetComponent<game::BuyTrigger>(); }
 
+    // A tick pays less than 2/25 of the price (PaymentChunk) and comes at most every other frame, so standing
+    // this long (18 frames, at most 9 ticks) pays under 72 % of any price: whatever the random chunks, the
+    // price is never finished and the building not bought while the test looks at the payments.
+    static constexpr double ShortStand = 0.3;
     static constexpr engine::Vec3 OnA{0, 0, -7};
     static constexpr engine::Vec3 Away{0, 0, -40};
     Building a, b;
@@ -38,11 +42,11 @@ class BuyTriggerTest : public buildingstest::BuildingsFixture {
 
 TEST_F(BuyTriggerTest, ATruckStandingOnThePadPaysEveryFewFramesUntilItLeaves) {
     DriveTo(OnA);
-    RunFor(0.5);
-    const int paidInHalfASecond = 1000000 - Coins();
-    EXPECT_GT(paidInHalfASecond, 0);
+    RunFor(ShortStand);
+    const int paidStanding = 1000000 - Coins();
+    EXPECT_GT(paidStanding, 0);
     EXPECT_GT(PadOf(a)->tempBuyCount, 5);
-    EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold1"), paidInHalfASecond);
+    EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold1"), paidStanding);
 
     DriveTo(Away);
     RunFor(0.1);
@@ -108,7 +112,7 @@ TEST_F(BuyTriggerTest, AnUpgradePadAppearingUnderTheTruckWaitsForItToComeBack) {
     DriveTo(Away);
     RunFor(0.2);
     DriveTo({20, 0, -7});
-    RunFor(0.5);
+    RunFor(ShortStand);
     EXPECT_LT(Coins(), standing);
     EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold2"), standing - Coins());
 }

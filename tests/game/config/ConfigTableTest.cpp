@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "game/config/AIRacingTemplateB.h"
 #include "game/config/AIRacingTemplateC.h"
 #include "game/config/BuildLevelDataTemplateB.h"
@@ -194,6 +195,32 @@ TEST_F(ConfigTableTest, TheLanguageHookHearsTheLanguageEachTimeTextsAreHandedOut
     ConfigManager::SetLanguageSource([] { return std::string("de"); });
     ConfigManager::Reset();
     EXPECT_EQ(heard, (std::vector<std::string>{"en", "de"}));
+}
+
+TEST_F(ConfigTableTest, SourcesSetInARunEndWithIt) {
+    std::vector<std::string> heard;
+    ConfigManager::onLanguageConvert = [&heard](const std::string& language) {
+        heard.push_back(language);
+        return language;
+    };
+    SetText("PaintBuildingTemplate", "outside%^%1");
+    {
+        engine::Runtime run;
+        ConfigManager::SetTextSource([](const std::string& name) -> std::optional<std::string> {
+            return name == "PaintBuildingTemplate" ? "in-the-run%^%2" : "";
+        });
+        ConfigManager::SetLanguageSource([] { return std::string("de"); });
+        EXPECT_EQ(Keys(PaintBuildingTemplate::Lis()), std::vector<std::string>{"in-the-run"});
+    }
+    // Back outside any run, the texts are handed out again from the sources set there.
+    EXPECT_EQ(Keys(PaintBuildingTemplate::Lis()), std::vector<std::string>{"outside"});
+    {
+        // A new run starts from the content tables and the default language.
+        engine::Runtime next;
+        EXPECT_EQ(PaintBuildingTemplate::Tem("in-the-run"), nullptr);
+        EXPECT_EQ(PaintBuildingTemplate::Tem("outside"), nullptr);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"en", "de", "en", "en"}));
 }
 
 TEST_F(ConfigTableTest, TaskDescriptionsResolveThroughTheStringTable) {

@@ -33,8 +33,8 @@ class GameApplicationTest : public testsupport::PlatformFixture {
         engine::Resources::Install(*runtime);
         loads = runtime->sceneLoaded.Connect(
             [this](engine::Scene& s, engine::LoadMode) { loaded.push_back(s.Name()); });
-        game::SampleSound2D::OnKey2Audio = nullptr;
-        game::SampleSound2D::OnKey2AudioNoParam = nullptr;
+        game::SampleSound2D::OnKey2Audio() = nullptr;
+        game::SampleSound2D::OnKey2AudioNoParam() = nullptr;
     }
 
     // Index of the first captured log line containing `text`, -1 when none.
@@ -60,8 +60,8 @@ TEST_F(GameApplicationTest, BootsFromApplicationThroughTheFadeToTheGameScene) {
     EXPECT_NE(app->GetComponent<game::Sound2D>(), nullptr);
     EXPECT_NE(app->GetComponent<game::Sound3D>(), nullptr);
     EXPECT_FALSE(app->isInitFinish);
-    EXPECT_TRUE(static_cast<bool>(game::SampleSound2D::OnKey2Audio));
-    EXPECT_TRUE(static_cast<bool>(game::SampleSound2D::OnKey2AudioNoParam));
+    EXPECT_TRUE(static_cast<bool>(game::SampleSound2D::OnKey2Audio()));
+    EXPECT_TRUE(static_cast<bool>(game::SampleSound2D::OnKey2AudioNoParam()));
 
     RunFor(0.3);
     EXPECT_FALSE(app->isInitFinish);  // the publisher SDK takes half a second

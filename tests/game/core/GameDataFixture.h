@@ -1,5 +1,5 @@
 #pragma once
-// A fresh runtime and an empty in-memory preference store per test, the game data's caches emptied, the
+// A fresh runtime (and with it empty game data caches) and an empty in-memory preference store per test, the
 // desktop platform installed with nothing on disk (its in-memory analytics service records the events), and
 // the task events the economy and the game data fire recorded in order.
 
@@ -15,7 +15,6 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
-#include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/support/RuntimeFixture.h"
@@ -27,32 +26,31 @@ class GameDataFixture : public RuntimeFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::GameData::ClearCache();
-        game::GameData::IsCanLoadNewLockedCar = true;
-        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         taskListener = game::GameData::OnTaskEvent.Connect(
             [this](std::string_view name, int amount) { tasks.emplace_back(std::string(name), amount); });
         RuntimeFixture::SetUp();
         runtime->clock().SetDate(engine::Date{2026, 3, 14});
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
         taskListener.Disconnect();
-        game::GameData::ClearCache();
-        engine::Random::Unseed();
-        game::PlatformServices::Reset();
         store.reset();
     }
 
     /// Ends the run and starts the next one on `date` with the same store, as a relaunch of the game does.
     void Relaunch(engine::Date date) {
         runtime.reset();
-        game::GameData::ClearCache();
         runtime = std::make_unique<engine::Runtime>();
         scene = runtime->CreateScene("Test");
         runtime->SetActiveScene(scene);
         runtime->clock().SetDate(date);
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
+        OnRelaunch();
     }
+    /// Sets up the fresh runtime of a relaunch the way SetUp set up the first one (what a run keeps, such as
+    /// the tables' text source and the platform services, starts anew with each runtime).
+    virtual void OnRelaunch() {}
 
     /// Seeds the run's random numbers so that the next engine::Random::Range(0, 100) is a value for which
     /// `wanted` holds; returns that value.

@@ -326,11 +326,6 @@ class GameManagerPurchaseTest : public GameManagerTest {
         });
         game::ConfigManager::Reset();
     }
-    void TearDown() override {
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
-        GameManagerTest::TearDown();
-    }
 };
 
 TEST_F(GameManagerPurchaseTest, MoneyPurchasePaysOncePerInstall) {

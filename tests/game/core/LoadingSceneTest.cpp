@@ -68,8 +68,8 @@ class LoadingSceneTest : public testsupport::PlatformFixture {
 
 TEST_F(LoadingSceneTest, OverlayThenBlankThenNextSceneUnderAnOpaqueOverlay) {
     game::LoadingScene::GotoScene("Next", "LoadingScene");
-    EXPECT_TRUE(game::LoadingScene::Loading);
-    EXPECT_EQ(game::LoadingScene::NextScene, "Next");
+    EXPECT_TRUE(game::LoadingScene::Loading());
+    EXPECT_EQ(game::LoadingScene::NextScene(), "Next");
     RunFor(2);
     EXPECT_EQ(loaded, (std::vector<std::string>{"LoadingScene", "LoadingBlankScene", "Next"}));
     ASSERT_EQ(alphaAtLoad.size(), 3u);
@@ -77,7 +77,7 @@ TEST_F(LoadingSceneTest, OverlayThenBlankThenNextSceneUnderAnOpaqueOverlay) {
     EXPECT_FLOAT_EQ(alphaAtLoad[1], 1);  // covered while the old scene goes
     EXPECT_FLOAT_EQ(alphaAtLoad[2], 1);  // and while the next one comes
     EXPECT_EQ(ActiveName(), "Next");
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
     EXPECT_EQ(runtime->Find("LoadingScene"), nullptr);
     EXPECT_EQ(runtime->FindScene("Test"), nullptr);  // the old scene went with the blank scene's load
 }
@@ -100,7 +100,7 @@ TEST_F(LoadingSceneTest, ARequestDuringTheChangeIsDroppedAndALaterOneWorks) {
     game::LoadingScene::GotoScene("Other", "LoadingScene");
     RunFor(2);
     EXPECT_EQ(ActiveName(), "Other");
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
 }
 
 TEST_F(LoadingSceneTest, TheFadeRunsInRealTimeWhileTheGameIsPaused) {
@@ -108,18 +108,18 @@ TEST_F(LoadingSceneTest, TheFadeRunsInRealTimeWhileTheGameIsPaused) {
     game::LoadingScene::GotoScene("Next", "LoadingScene");
     RunFor(2);
     EXPECT_EQ(ActiveName(), "Next");
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
 }
 
 TEST_F(LoadingSceneTest, AMissingOrEmptyOverlaySceneEndsTheChange) {
     game::LoadingScene::GotoScene("Next", "NoSuchScene");
     RunFor(0.5);
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
     EXPECT_EQ(ActiveName(), "Test");
 
     game::LoadingScene::GotoScene("Next", "Bare");
     RunFor(0.5);
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
 
     game::LoadingScene::GotoScene("Next", "LoadingScene");
     RunFor(2);
@@ -129,7 +129,7 @@ TEST_F(LoadingSceneTest, AMissingOrEmptyOverlaySceneEndsTheChange) {
 TEST_F(LoadingSceneTest, AnUnknownNextSceneStillUncoversTheScreen) {
     game::LoadingScene::GotoScene("Nowhere", "LoadingScene");
     RunFor(2);
-    EXPECT_FALSE(game::LoadingScene::Loading);
+    EXPECT_FALSE(game::LoadingScene::Loading());
     EXPECT_EQ(runtime->Find("LoadingScene"), nullptr);
     EXPECT_TRUE(engine::Log::Contains("scene 'Nowhere' could not be loaded"));
 }

@@ -17,17 +17,12 @@ class SuccessGoldTest : public currencytest::CurrencyFixture {
   protected:
     void SetUp() override {
         CurrencyFixture::SetUp();
-        game::LoadingScene::Loading = false;
         // Particles are simulated by the render system.
         runtime->AddSystem<engine::RenderSystem>(*runtime, std::make_unique<engine::NullRenderer>());
         runtime->SetSceneSource([this](engine::Runtime&, engine::Scene&, const std::string& name) {
             if (name == "LoadingScene") requested.push_back(name);
             return true;
         });
-    }
-    void TearDown() override {
-        game::LoadingScene::Loading = false;
-        CurrencyFixture::TearDown();
     }
     std::vector<std::string> requested;
 };
@@ -53,7 +48,7 @@ TEST_F(SuccessGoldTest, BurstsATenthOfTheAmountThenReloadsTheScene) {
 
     Seconds(1.0);
     EXPECT_TRUE(engine::Log::Contains("Particle Stop"));
-    EXPECT_EQ(game::LoadingScene::NextScene, "Test");
+    EXPECT_EQ(game::LoadingScene::NextScene(), "Test");
     EXPECT_EQ(requested, std::vector<std::string>{"LoadingScene"});
     Seconds(0.5);
     EXPECT_EQ(requested.size(), 1u) << "one reload per burst";

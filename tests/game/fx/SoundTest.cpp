@@ -205,8 +205,8 @@ TEST_F(SampleSoundTest, BadKeysAreReportedAndPlayNothing) {
 }
 
 TEST_F(SampleSoundTest, WithoutAResolverNothingPlays) {
-    game::SampleSound2D::OnKey2Audio = nullptr;
-    game::SampleSound2D::OnKey2AudioNoParam = nullptr;
+    game::SampleSound2D::OnKey2Audio() = nullptr;
+    game::SampleSound2D::OnKey2AudioNoParam() = nullptr;
     EXPECT_EQ(game::SampleSound2D::PlayEffect("Button1"), 0);
     EXPECT_EQ(game::SampleSound2D::PlayEffect("Button1", false, 0, 1), 0);
     EXPECT_TRUE(engine::Log::Contains("必须做一个Key转audio信息的代理！"));

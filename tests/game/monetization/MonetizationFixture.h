@@ -15,7 +15,6 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
-#include "game/core/TansyUtils.h"
 #include "game/monetization/AdManager.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/game/platform/PlatformFixture.h"
@@ -34,7 +33,6 @@ class MonetizationFixture : public PlatformFixture {
   protected:
     void SetUp() override {
         PlatformFixture::SetUp();
-        game::GameData::ClearCache();
         game::ConfigManager::SetTextSource([](const std::string& name) -> std::optional<std::string> {
             if (name == "ShopTemplate") return std::string(MonetizationShopTable);
             if (name == "JunkYardTemplate") return std::string("1%^%2%^%10%^%100%^%5%^%60");
@@ -46,17 +44,12 @@ class MonetizationFixture : public PlatformFixture {
         engine::Prefs::SetInt("FirstTimeLoad", 1);
         engine::Prefs::SetInt("GamePlayTime", 75);
         runtime->clock().SetTimeScale(0);
-        // The click throttle outlives a run: start the tip's key anew at this run's time 0.
-        game::TansyUtils::CanClick(game::AdManager::NoRewardVideoTipKey, 0);
         economy = game::GameManager::Instance();
         RunFor(2.1);  // the publisher SDK is ready and the tip's 2 s have passed
     }
     void TearDown() override {
         PlatformFixture::TearDown();
         taskListener.Disconnect();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
-        game::GameData::ClearCache();
     }
 
     /// The recorded events named `name`, each as its parameters in text ("adKey=Wash_Rain,adCount=1,...").

@@ -14,10 +14,6 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
-#include "game/core/LoadingScene.h"
-#include "game/fx/Sound2D.h"
-#include "game/platform/PlatformServices.h"
-#include "game/platform/QZApplication.h"
 #include "game/platform/QZApplicationImp.h"
 #include "game/platform/QZUtils.h"
 #include "game/platform/desktop/DesktopPlatform.h"
@@ -51,10 +47,6 @@ class PlatformFixture : public RuntimeFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::Sound2D::ForgetStoredSwitches();
-        game::QZApplication::ChangeTapticImpact(true);
-        game::LoadingScene::Loading = false;
-        game::LoadingScene::NextScene.clear();
         settings.readyDelaySeconds = 0.5;
         RuntimeFixture::SetUp();
         runtime->AddSystem<engine::AudioSystem>();
@@ -63,10 +55,7 @@ class PlatformFixture : public RuntimeFixture {
     }
     void TearDown() override {
         RuntimeFixture::TearDown();
-        game::PlatformServices::Reset();
         game::QZUtils::SetPersistentDataPath({});
-        game::LoadingScene::Loading = false;
-        engine::AudioSystem::SetListenerVolume(1);
         engine::Prefs::SetStore(nullptr);
         store.reset();
     }

@@ -48,8 +48,6 @@ class GameSceneLayoutTest : public testsupport::GameDataFixture {
         game::RegisterGameTypes();
         engine::Resources::SetContentRoot(GH_CONTENT_DIR);
         engine::Resources::ClearCache();
-        game::ConfigManager::SetTextSource({});
-        game::ConfigManager::Reset();
         GameDataFixture::SetUp();
         engine::Resources::Install(*runtime);
         game::CameraControl::Clear();

@@ -37,9 +37,8 @@ class TruckFixture : public VehiclesFixture {
     void SetUp() override {
         store = engine::PrefStore::OpenInMemory();
         engine::Prefs::SetStore(store.get());
-        game::GameData::ClearCache();
-        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         VehiclesFixture::SetUp();
+        game::DesktopPlatform::Install(game::DesktopPlatformSettings{});
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
         game::CameraControl::Clear();
@@ -59,8 +58,6 @@ class TruckFixture : public VehiclesFixture {
         game::CameraControl::Clear();
         engine::Resources::ClearCache();
         engine::Layers::ResetNames();
-        game::GameData::ClearCache();
-        game::PlatformServices::Reset();
         engine::Prefs::SetStore(nullptr);
         store.reset();
     }
