@@ -1,8 +1,6 @@
 #pragma once
 // An engine service that takes part in the frame (tweens, physics, rendering, the preference store).
 
-#include "engine/core/ObjectId.h"
-
 namespace engine {
 
 class System {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"

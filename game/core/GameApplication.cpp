@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"

@@ -4,12 +4,8 @@
 
 #include <map>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"

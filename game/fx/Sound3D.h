@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"

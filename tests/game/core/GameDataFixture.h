@@ -17,6 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/support/RuntimeFixture.h"
 
