@@ -48,6 +48,7 @@
 #include "game/core/GameRegistration.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/TruckHead.h"

@@ -28,15 +28,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimFwd.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
 
 namespace engine {
-
-class AnimatorSystem;
 
 class Animator : public Component {
   public:

@@ -12,14 +12,11 @@
 #include <string>
 
 #include "engine/app/FrameDriver.h"
-#include "engine/render/DevOverlay.h"
+#include "engine/render/RenderFwd.h"
 
 namespace engine {
 
-class GlRenderer;
-class RenderSystem;
 class Runtime;
-class Window;
 
 class WindowLoop final : public FrameDriver {
   public:

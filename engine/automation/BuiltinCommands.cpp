@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/automation/FieldAccessor.h"
 #include "engine/automation/ValueCompare.h"

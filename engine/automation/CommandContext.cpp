@@ -2,7 +2,9 @@
 
 #include <cctype>
 
+#include "engine/automation/CommandResult.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 

@@ -6,11 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/automation/CommandResult.h"
+#include "engine/automation/AutomationFwd.h"
 
 namespace engine {
 
-class Console;
 class GameObject;
 class Runtime;
 

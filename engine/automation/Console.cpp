@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/automation/BuiltinCommands.h"
+#include "engine/automation/CommandContext.h"
 
 namespace engine {
 

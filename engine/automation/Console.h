@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/automation/CommandContext.h"
+#include "engine/automation/AutomationFwd.h"
 #include "engine/automation/CommandResult.h"
 #include "engine/automation/ConsoleInput.h"
 

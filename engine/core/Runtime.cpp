@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {

@@ -25,12 +25,10 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
-#include "engine/core/Component.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/System.h"
 
 namespace engine {
 

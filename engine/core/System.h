@@ -2,8 +2,6 @@
 // An engine service that takes part in the frame (input routing, tweens, physics, rendering, the preference
 // store). Runtime.h lists where each hook falls in the frame.
 
-#include "engine/core/ObjectId.h"
-
 namespace engine {
 
 class System {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeRegistry.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"

@@ -10,14 +10,13 @@
 #include <iosfwd>
 #include <memory>
 
-#include "engine/automation/ConsoleInput.h"
+#include "engine/automation/AutomationFwd.h"
 #include "engine/render/Renderer.h"
 
 union SDL_Event;
 
 namespace engine {
 
-class Console;
 class Runtime;
 class Window;
 

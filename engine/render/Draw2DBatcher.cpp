@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 
 namespace engine {

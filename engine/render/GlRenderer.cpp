@@ -13,6 +13,8 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/MaterialUniforms.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/render/ImageFile.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -10,13 +10,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/ReflectFwd.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshGenerator.h"
+#include "engine/render/RenderFwd.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
-
-class RenderSystem;
 
 class MeshRenderer : public Component {
   public:

@@ -1,6 +1,7 @@
 #include "engine/render/NullRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderFrame.h"
 
 namespace engine {
 

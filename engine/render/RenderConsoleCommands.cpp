@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/RenderFwd.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderFwd.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Draw2D.h"
-#include "engine/render/Font.h"
+#include "engine/render/RenderFwd.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 

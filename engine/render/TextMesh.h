@@ -8,12 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/ReflectFwd.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/RenderFwd.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/TextLayout.h"
 
 namespace engine {
-
-class RenderSystem;
 
 class TextMesh : public Component {
   public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine::tween {

@@ -18,8 +18,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenFwd.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine {

@@ -38,8 +38,8 @@
 #include "engine/core/System.h"
 #include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenFwd.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace engine {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/IPointerHandler.h"
+#include "engine/ui/UiFwd.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

@@ -5,10 +5,12 @@
 // the top). After a drag the content glides on with the release speed, slowing by decelerationRate per
 // second of real time.
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/ReflectFwd.h"
 #include "engine/ui/IPointerHandler.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFwd.h"
 
 namespace engine {
 

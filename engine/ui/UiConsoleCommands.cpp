@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"

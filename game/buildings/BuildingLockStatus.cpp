@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/TweenFacade.h"
+#include "game/buildings/BuildingName.h"
 #include "game/buildings/PaymentChunk.h"
 #include "game/core/GameData.h"
 #include "game/core/TansyUtils.h"

@@ -1,6 +1,8 @@
 #include "game/buildings/BuildingUpdateMaterial.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/buildings/BuildingName.h"
 #include "game/core/GameData.h"
 
 namespace game {

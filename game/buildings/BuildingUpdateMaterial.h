@@ -10,9 +10,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderFwd.h"
 #include "engine/render/RenderTypes.h"
-#include "game/buildings/BuildingName.h"
+#include "game/buildings/BuildingsFwd.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/render/TextMesh.h"
-#include "game/buildings/BuildingName.h"
+#include "engine/render/RenderFwd.h"
+#include "game/buildings/BuildingsFwd.h"
 #include "game/config/BuildUpgradeTemplate.h"
 #include "game/core/BuildingStatus.h"
 

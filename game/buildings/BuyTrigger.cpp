@@ -1,5 +1,6 @@
 #include "game/buildings/BuyTrigger.h"
 #include "engine/core/Reflect.h"
+#include "game/buildings/BuildingLockStatus.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/buildings/PadInput.h"
+#include "game/vehicles/JoystickControl.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/render/SpriteRenderer.h"
-#include "game/vehicles/JoystickControl.h"
+#include "engine/render/RenderFwd.h"
+#include "game/vehicles/VehiclesFwd.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/vehicles/JoystickControl.h"
 
 namespace game {
 

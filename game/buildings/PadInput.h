@@ -3,7 +3,7 @@
 // steering, and the real time.
 
 #include "engine/core/Ref.h"
-#include "game/vehicles/JoystickControl.h"
+#include "game/vehicles/VehiclesFwd.h"
 
 namespace engine {
 class Collider;

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/buildings/PadInput.h"
 #include "game/core/GameData.h"
+#include "game/vehicles/JoystickControl.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "game/vehicles/JoystickControl.h"
+#include "game/vehicles/VehiclesFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/buildings/SpendEffects.h"
 
+#include "engine/core/GameObject.h"
 #include "game/currency/UsedDiamondSpawn.h"
 #include "game/currency/UsedMoneySpawn.h"
 #include "game/fx/FloatingText.h"

@@ -1,5 +1,6 @@
 #include "game/buildings/UpgradeTrigger.h"
 #include "engine/core/Reflect.h"
+#include "game/buildings/BuildingUpdateStatus.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "game/buildings/BuildingUpdateStatus.h"
+#include "game/buildings/BuildingsFwd.h"
 #include "game/buildings/PaymentPad.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/buildings/WatchVideoTrigger.h"
 
 #include "engine/core/Reflect.h"
+#include "game/buildings/IWatchAdToUnlock.h"
 #include "game/buildings/SpendEffects.h"
 #include "game/core/TansyUtils.h"
 #include "game/monetization/AdManager.h"

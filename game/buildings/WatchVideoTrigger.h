@@ -6,8 +6,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
+#include "game/buildings/BuildingsFwd.h"
 #include "game/buildings/FillPad.h"
-#include "game/buildings/IWatchAdToUnlock.h"
 
 namespace game {
 

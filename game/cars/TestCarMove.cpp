@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/cars/CarPath.h"
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/config/StringTemplate.h"
+
 namespace game {
 
 std::span<const ConfigColumn<TaskTemplate>> TaskTemplate::Columns() {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/config/ConfigFwd.h"
 #include "game/config/ConfigTable.h"
-#include "game/config/StringTemplate.h"
 
 namespace game {
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/PrefStore.h"
+#include "engine/data/Prefs.h"
+#include "game/core/DataEntityBase.h"
 #include "game/core/PrefKeys.h"
 
 namespace game {

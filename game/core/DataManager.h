@@ -6,8 +6,7 @@
 #include <type_traits>
 
 #include "engine/data/JsonRecord.h"
-#include "engine/data/Prefs.h"
-#include "game/core/DataEntityBase.h"
+#include "game/core/CoreFwd.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // The event types through which the game's components announce changes. Each is multicast: a field starts
 // empty, listeners are added and removed through connections, and raising an empty one does nothing.
 
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/core/ResultEvent.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/core/Routine.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/data/Resources.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenFacade.h"
 
 namespace game {

@@ -3,12 +3,8 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Ref.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/LoadingScene.h"
 #include "game/core/TansyUtils.h"

@@ -2,11 +2,10 @@
 // Shows a diamond payment: one spent diamond per diamond flies from high above into what is being paid for,
 // all at once, and the amount shows as "-<diamonds>" above it.
 
+#include <map>
+#include "engine/core/CoreFwd.h"
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class Transform;
-}
+#include "engine/core/Ref.h"
 
 namespace game {
 

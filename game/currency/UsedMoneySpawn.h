@@ -2,11 +2,10 @@
 // Shows a payment: spent notes for the amount fly from high above into what is being paid for, and the amount
 // shows as "-$<money>" above it.
 
+#include <map>
+#include "engine/core/CoreFwd.h"
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class Transform;
-}
+#include "engine/core/Ref.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/fx/FxTypes.h"
 
+#include "engine/audio/AudioSource.h"
 #include "game/fx/Sound2D.h"
 
 namespace game {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/audio/AudioFwd.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Math.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"

@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"

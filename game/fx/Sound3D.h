@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"

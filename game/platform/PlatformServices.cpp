@@ -9,6 +9,7 @@
 #include "game/platform/PurchaseService.h"
 #include "game/platform/UBridge.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 
 namespace game {
 

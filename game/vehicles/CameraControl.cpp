@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"
 #include "game/core/TansyUtils.h"

@@ -9,11 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/CameraFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/render/Camera.h"
+#include "engine/render/RenderFwd.h"
 
 namespace game {
 

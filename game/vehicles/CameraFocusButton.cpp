@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/Button.h"
 #include "game/vehicles/CameraControl.h"
 
 namespace game {

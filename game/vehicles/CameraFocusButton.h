@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/UiFwd.h"
 
 namespace game {
 

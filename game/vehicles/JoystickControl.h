@@ -8,10 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/IPointerHandler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFwd.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/vehicles/PlayerAnimatorControl.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"

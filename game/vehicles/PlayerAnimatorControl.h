@@ -3,7 +3,7 @@
 // hands its animator to the body's PlayerMotion; Hide() hides it. Entry points for interface controls and
 // scene events.
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"

@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsFwd.h"
 
 namespace game {
 

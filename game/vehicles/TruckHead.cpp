@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/BuffManager.h"
 #include "game/core/GameData.h"
 #include "game/vehicles/CameraControl.h"

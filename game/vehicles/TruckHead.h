@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsFwd.h"
 
 namespace game {
 

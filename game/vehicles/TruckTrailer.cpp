@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"

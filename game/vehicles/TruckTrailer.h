@@ -12,8 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/Rigidbody.h"
+#include "engine/physics/PhysicsFwd.h"
 #include "game/cars/CarStatus.h"
 #include "game/junkyard/StorageBase.h"
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/platform/AdService.h"
 #include "game/platform/desktop/DesktopPlatformSettings.h"

@@ -4,15 +4,9 @@
 // tests.
 
 #include "game/platform/PlatformServices.h"
-#include "game/platform/desktop/DesktopPlatformSettings.h"
+#include "game/platform/desktop/DesktopFwd.h"
 
 namespace game {
-
-class DesktopAdService;
-class DesktopBridge;
-class DesktopPublisherSdk;
-class DesktopPurchaseStore;
-class MemoryAnalyticsSink;
 
 class DesktopPlatform {
   public:

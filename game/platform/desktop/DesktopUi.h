@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/CoreFwd.h"
 #include "engine/core/Math.h"
 #include "engine/render/Draw2D.h"
 

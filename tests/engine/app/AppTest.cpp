@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/System.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"

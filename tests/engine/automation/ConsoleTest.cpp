@@ -10,6 +10,7 @@
 
 #include "engine/app/DemoComponents.h"
 #include "engine/app/EngineRegistration.h"
+#include "engine/automation/CommandContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"

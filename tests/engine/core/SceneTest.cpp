@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace {

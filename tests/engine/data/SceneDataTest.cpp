@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
 #include "tests/support/RuntimeFixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/automation/Console.h"
+#include "engine/core/Component.h"
 #include "engine/input/Input.h"
 #include "tests/support/RuntimeFixture.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/Prefs.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/buildings/BuildingUpdateMaterial.h"
 #include "game/tasks/ShowPointControl.h"
 #include "tests/game/buildings/BuildingsFixture.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/data/Resources.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiTypes.h"

@@ -16,6 +16,7 @@
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "game/platform/desktop/MemoryAnalyticsSink.h"
 #include "tests/support/RuntimeFixture.h"
 

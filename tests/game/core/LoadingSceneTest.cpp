@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/core/LoadingSceneFade.h"
 #include "tests/game/platform/PlatformFixture.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"

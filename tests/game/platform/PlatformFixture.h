@@ -17,6 +17,7 @@
 #include "game/platform/QZApplicationImp.h"
 #include "game/platform/QZUtils.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace testsupport {

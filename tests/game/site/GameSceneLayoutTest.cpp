@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/EngineRegistration.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"

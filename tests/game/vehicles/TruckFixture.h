@@ -22,6 +22,7 @@
 #include "game/core/GameRegistration.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/TruckHead.h"
 #include "game/vehicles/TruckTrailer.h"

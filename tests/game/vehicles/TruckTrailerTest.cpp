@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/physics/HingeJoint.h"
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"
 #include "game/tasks/ShowPointControl.h"

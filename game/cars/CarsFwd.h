@@ -1,0 +1,11 @@
+#pragma once
+// Forward declarations of the car classes, for headers that name them only as Ref<T>, pointer, reference,
+// parameter or return type. Code that uses one includes its header.
+
+namespace game {
+
+class CarItem;
+class CarPath;
+class TestCarMove;
+
+}  // namespace game

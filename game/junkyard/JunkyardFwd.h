@@ -1,0 +1,10 @@
+#pragma once
+// Forward declarations of the junkyard classes, for headers that name them only as
+// Ref<T>, pointer, reference, parameter or return type. Code that uses one includes its header.
+
+namespace game {
+
+class InitStorage;
+class StorageBase;
+
+}  // namespace game
