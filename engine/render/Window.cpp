@@ -26,7 +26,16 @@ bool DisplayLess(const char* driver) {
                       std::strcmp(driver, "evdev") == 0);
 }
 
+// g++ tells an AddressSanitizer build by __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define GH_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(GH_ADDRESS_SANITIZER)
 // Mesa's GL driver keeps one-time allocations for the life of the process, but is unloaded when the last
 // context goes, which leaves them unreachable and the leak checker of sanitizer builds complaining about code
 // that is not ours. Pinning the driver's modules keeps those allocations reachable.
