@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Vec3;
 using Journal = std::vector<std::string>;
 
-Journal g_journal;
+Journal g_physicsJournal;
 
 uint64_t CurrentStep() {
     return engine::PhysicsSystem::ForCurrentRuntime()->StepCount();
@@ -54,7 +54,8 @@ class Recorder : public engine::Component {
   private:
     static std::string Who(Collider& other) { return other.Name() + (other.IsStandIn() ? "*" : ""); }
     void Write(const char* what, const std::string& other) {
-        g_journal.push_back(std::to_string(CurrentStep()) + " " + Name() + "." + what + "(" + other + ")");
+        g_physicsJournal.push_back(std::to_string(CurrentStep()) + " " + Name() + "." + what + "(" + other +
+                                   ")");
     }
 };
 
@@ -71,11 +72,11 @@ class PhysicsSystemTest : public physicstest::PhysicsFixture {
   protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
-        g_journal.clear();
+        g_physicsJournal.clear();
     }
     Journal Take() {
         Journal out;
-        out.swap(g_journal);
+        out.swap(g_physicsJournal);
         return out;
     }
     Script* AddScript(std::function<void(uint64_t)> fn) {

@@ -41,7 +41,7 @@ class TweenFacadeTest : public testsupport::TweenFixture {
     GameObject* owner = nullptr;
 };
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+void ExpectVec3Near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
@@ -58,9 +58,9 @@ TEST_F(TweenFacadeTest, JumpRisesByItsPowerAtTheMiddleOfEachHop) {
         const Vec3 p = go->transform().Position();
         highest = std::max(highest, p.y - p.x / 2);
         EXPECT_EQ(p.z, 0.0f);
-        if (f == 15) ExpectNear(p, Vec3(1, 3.5f, 0));  // top of the first hop
-        if (f == 30) ExpectNear(p, Vec3(2, 1, 0));     // landed between the hops
-        if (f == 45) ExpectNear(p, Vec3(3, 4.5f, 0));  // top of the second hop
+        if (f == 15) ExpectVec3Near(p, Vec3(1, 3.5f, 0));  // top of the first hop
+        if (f == 30) ExpectVec3Near(p, Vec3(2, 1, 0));     // landed between the hops
+        if (f == 45) ExpectVec3Near(p, Vec3(3, 4.5f, 0));  // top of the second hop
     }
     EXPECT_NEAR(highest, 3.0f, 1e-3f);
     EXPECT_EQ(go->transform().Position(), Vec3(4, 2, 0));
@@ -95,9 +95,9 @@ TEST_F(TweenFacadeTest, RotationModes) {
         go->transform().SetEulerAngles(Vec3(0, c.startYaw, 0));
         tween::Rotate(go, c.to, 1, c.mode).SetRelative(c.relative).SetEase(Ease::Linear);
         Step(c.checkFrame);
-        ExpectNear(go->transform().Forward(), yaw(c.yawThen), 1e-3f);
+        ExpectVec3Near(go->transform().Forward(), yaw(c.yawThen), 1e-3f);
         Step(60 - c.checkFrame);
-        ExpectNear(go->transform().Forward(), yaw(c.yawAtEnd), 1e-4f);
+        ExpectVec3Near(go->transform().Forward(), yaw(c.yawAtEnd), 1e-4f);
     }
 }
 
@@ -109,9 +109,9 @@ TEST_F(TweenFacadeTest, LocalRotateAndLookAt) {
     GameObject* looker = Make("Looker", Vec3(1, 0, 1));
     tween::LookAt(looker, Vec3(1, 0, -9), 0.5f);
     Step(30);
-    ExpectNear(child->transform().Forward(), Vec3(0, 0, -1));  // its parent's quarter turn plus its own
-    ExpectNear(child->transform().LocalEulerAngles(), Vec3(0, 90, 0), 1e-3f);
-    ExpectNear(looker->transform().Forward(), Vec3(0, 0, -1));
+    ExpectVec3Near(child->transform().Forward(), Vec3(0, 0, -1));  // its parent's quarter turn plus its own
+    ExpectVec3Near(child->transform().LocalEulerAngles(), Vec3(0, 90, 0), 1e-3f);
+    ExpectVec3Near(looker->transform().Forward(), Vec3(0, 0, -1));
 }
 
 TEST_F(TweenFacadeTest, ShakesReturnExactlyToTheirStart) {
@@ -300,7 +300,7 @@ TEST_F(TweenFacadeTest, LocalAndRelativePaths) {
     tween::Path(relative, {Vec3(1, 0, 0), Vec3(2, 0, 0)}, 1).SetRelative();
     Step(60);
     EXPECT_EQ(local->transform().LocalPosition(), Vec3(0, 0, 5));
-    ExpectNear(local->transform().Position(), Vec3(10, 0, 5));
+    ExpectVec3Near(local->transform().Position(), Vec3(10, 0, 5));
     EXPECT_EQ(relative->transform().Position(), Vec3(2, 3, 0));
 }
 
