@@ -9,6 +9,10 @@
 // With no runtime current, Current() is null and the facade decides what that means: usually that nothing is
 // remembered; a facade that tools use without any runtime keeps one state for the process beside the runs'.
 // A runtime made while another is current gets states of its own; the outer runtime's are untouched.
+//
+// Give T a name no other RunState type has anywhere in the program, even inside an anonymous namespace: the
+// runtime finds its systems by dynamic_cast, and clang's run-time type check takes two same-named
+// anonymous-namespace types of different files for one (the second file then reads the first one's state).
 
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"

@@ -38,7 +38,7 @@ struct PointerState {
     bool overUi = false;
 };
 
-struct State {
+struct InputState {
     PointerState pointer;
     std::unordered_map<std::string, Edge> keys;  // by lower-case name
     Vec2 padRaw{0, 0};
@@ -48,9 +48,9 @@ struct State {
 };
 
 // The current run's input; with no runtime current, the process's.
-State& S() {
-    if (State* run = RunState<State>::Current()) return *run;
-    static State outsideAnyRun;
+InputState& S() {
+    if (InputState* run = RunState<InputState>::Current()) return *run;
+    static InputState outsideAnyRun;
     return outsideAnyRun;
 }
 
@@ -91,7 +91,7 @@ Edge& Button(GamepadButton b) {
 /* FRAME */
 
 void Input::BeginFrame() {
-    State& s = S();
+    InputState& s = S();
     s.pointer.edge.NextFrame();
     for (auto& [name, key] : s.keys)
         key.NextFrame();
@@ -100,7 +100,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() {
-    S() = State{};
+    S() = InputState{};
 }
 
 /* POINTER */
@@ -193,7 +193,7 @@ void Input::FeedGamepadButton(GamepadButton button, bool down) {
 }
 
 void Input::SetGamepadConnected(bool connected) {
-    State& s = S();
+    InputState& s = S();
     s.padConnected = connected;
     if (!connected) {
         s.padRaw = {0, 0};

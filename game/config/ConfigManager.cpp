@@ -68,24 +68,24 @@ constexpr std::array TableList = {
 };
 
 // Where the texts and the language code come from, and whether this set of sources has handed the texts out.
-struct State {
+struct ConfigSources {
     bool initialized = false;
     ConfigManager::TextSource textSource;
     std::function<std::string()> languageSource;
 };
 
 // The set of sources that handed out the texts the tables hold now.
-const State* g_handedOutBy = nullptr;
+const ConfigSources* g_handedOutBy = nullptr;
 
 // The current run's sources; with no runtime (the table tools, fuzzers and benchmarks) the process's.
-State& S() {
-    if (State* run = engine::RunState<State>::Current()) return *run;
-    static State outsideAnyRun;
+ConfigSources& S() {
+    if (ConfigSources* run = engine::RunState<ConfigSources>::Current()) return *run;
+    static ConfigSources outsideAnyRun;
     return outsideAnyRun;
 }
 
 // The tables hold the texts of `s`: it handed them out, and no other set of sources has since.
-bool HandedOut(const State& s) {
+bool HandedOut(const ConfigSources& s) {
     return s.initialized && g_handedOutBy == &s;
 }
 
@@ -99,7 +99,7 @@ std::string CurrentLanguage() {
 std::function<std::string(const std::string& language)> ConfigManager::onLanguageConvert;
 
 void ConfigManager::Initialize() {
-    State& s = S();
+    ConfigSources& s = S();
     if (HandedOut(s)) return;
     s.initialized = true;
     g_handedOutBy = &s;

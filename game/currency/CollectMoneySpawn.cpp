@@ -16,14 +16,14 @@ namespace game {
 namespace {
 
 // Denomination to its loaded template ("Entities/Prefabs/Money/collectMoney10"), loaded once a run.
-struct Templates {
+struct CollectMoneyTemplates {
     std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 // The run's templates; outside a run, an empty map that loads every time.
 std::map<int, engine::Ref<engine::GameObject>>& PathDict(
     std::map<int, engine::Ref<engine::GameObject>>& none) {
-    Templates* run = engine::RunState<Templates>::Current();
+    CollectMoneyTemplates* run = engine::RunState<CollectMoneyTemplates>::Current();
     return run ? run->pathDict : none;
 }
 

@@ -17,14 +17,14 @@ namespace game {
 namespace {
 
 // One entry (key 1): the loaded spent-diamond template, loaded once a run.
-struct Templates {
+struct UsedDiamondTemplates {
     std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 // The run's templates; outside a run, an empty map that loads every time.
 std::map<int, engine::Ref<engine::GameObject>>& PathDict(
     std::map<int, engine::Ref<engine::GameObject>>& none) {
-    Templates* run = engine::RunState<Templates>::Current();
+    UsedDiamondTemplates* run = engine::RunState<UsedDiamondTemplates>::Current();
     return run ? run->pathDict : none;
 }
 

@@ -16,14 +16,14 @@ namespace game {
 namespace {
 
 // Denomination to its loaded template ("Entities/Prefabs/Money/usedMoney100"), loaded once a run.
-struct Templates {
+struct UsedMoneyTemplates {
     std::map<int, engine::Ref<engine::GameObject>> pathDict;
 };
 
 // The run's templates; outside a run, an empty map that loads every time.
 std::map<int, engine::Ref<engine::GameObject>>& PathDict(
     std::map<int, engine::Ref<engine::GameObject>>& none) {
-    Templates* run = engine::RunState<Templates>::Current();
+    UsedMoneyTemplates* run = engine::RunState<UsedMoneyTemplates>::Current();
     return run ? run->pathDict : none;
 }
 

@@ -15,21 +15,21 @@ namespace game {
 
 namespace {
 
-struct State {
+struct InstalledServices {
     PlatformServices::Services services;
     std::array<AnalyticsSink*, 3> analytics{};
     bool installed = false;
 };
 
 // The current run's services; with no runtime current, the process's.
-State& S() {
-    if (State* run = engine::RunState<State>::Current()) return *run;
-    static State outsideAnyRun;
+InstalledServices& S() {
+    if (InstalledServices* run = engine::RunState<InstalledServices>::Current()) return *run;
+    static InstalledServices outsideAnyRun;
     return outsideAnyRun;
 }
 
-State& Ready() {
-    State& s = S();
+InstalledServices& Ready() {
+    InstalledServices& s = S();
     if (!s.installed) PlatformServices::Install({});
     return s;
 }
@@ -49,7 +49,7 @@ void PlatformServices::Install(Services services) {
             if (!services.analytics[i]) services.analytics[i] = std::move(defaults.analytics[i]);
         }
     }
-    State& s = S();
+    InstalledServices& s = S();
     // The old set goes first, whole: its publisher still disconnects from its own advert service.
     s.services = Services();
     s.services = std::move(services);
@@ -59,7 +59,7 @@ void PlatformServices::Install(Services services) {
 }
 
 void PlatformServices::Reset() {
-    State& s = S();
+    InstalledServices& s = S();
     s.services = Services();
     s.analytics = {};
     s.installed = false;
