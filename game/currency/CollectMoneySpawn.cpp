@@ -1,10 +1,7 @@
 #include "game/currency/CollectMoneySpawn.h"
 
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "game/core/PoolManager.h"
@@ -12,22 +9,6 @@
 #include "game/currency/CurrencyTypes.h"
 
 namespace game {
-
-namespace {
-
-// Denomination to its loaded template ("Entities/Prefabs/Money/collectMoney10"), loaded once a run.
-struct CollectMoneyTemplates {
-    std::map<int, engine::Ref<engine::GameObject>> pathDict;
-};
-
-// The run's templates; outside a run, an empty map that loads every time.
-std::map<int, engine::Ref<engine::GameObject>>& PathDict(
-    std::map<int, engine::Ref<engine::GameObject>>& none) {
-    CollectMoneyTemplates* run = engine::RunState<CollectMoneyTemplates>::Current();
-    return run ? run->pathDict : none;
-}
-
-}  // namespace
 
 void CollectMoneySpawn::SpawnMoney(int money, engine::Transform* transform) {
     SpawnMoney2(money, transform);
@@ -44,11 +25,9 @@ std::vector<engine::Ref<CollectMoney>> CollectMoneySpawn::SpawnMoney2(int money,
     if (pool == nullptr) return created;
     engine::GameObject* anchor = &transform->gameObject();
     const engine::Vec3 origin = transform->Position();
-    std::map<int, engine::Ref<engine::GameObject>> none;
-    auto& pathDict = PathDict(none);
     for (const MoneyPiece& piece : SplitMoney(money)) {
-        const engine::GameObject* original = CachedTemplate(
-            pathDict, piece.denomination, MoneyTemplatePath("collectMoney", piece.denomination));
+        const engine::GameObject* original =
+            CachedTemplate(MoneyTemplatePath("collectMoney", piece.denomination));
         if (original == nullptr) continue;
         engine::GameObject* go = pool->CreatePool(original, anchor);
         if (go == nullptr) continue;

@@ -1,5 +1,8 @@
 #include "game/currency/CurrencyTypes.h"
 
+#include <map>
+
+#include "engine/core/RunState.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,19 +46,30 @@ std::string MoneyTemplatePath(const std::string& kind, int denomination) {
     return "Entities/Prefabs/Money/" + kind + std::to_string(denomination);
 }
 
-const engine::GameObject* CachedTemplate(std::map<int, engine::Ref<engine::GameObject>>& dict, int key,
-                                         const std::string& path) {
-    auto it = dict.find(key);
-    if (it != dict.end()) {
+namespace {
+
+// The pickup templates loaded this run, by resource path.
+struct PickupTemplates {
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> byPath;
+};
+
+}  // namespace
+
+const engine::GameObject* CachedTemplate(const std::string& path) {
+    std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> none;
+    PickupTemplates* run = engine::RunState<PickupTemplates>::Current();
+    auto& byPath = run ? run->byPath : none;
+    auto it = byPath.find(path);
+    if (it != byPath.end()) {
         if (const engine::GameObject* cached = it->second.Get()) return cached;
     }
     const engine::GameObject* loaded = engine::Resources::LoadPrefab(path);
     if (loaded == nullptr) {
         engine::Log::Error("no template at '" + path + "'");
-        dict.erase(key);
+        byPath.erase(path);
         return nullptr;
     }
-    dict[key] = loaded;
+    byPath[path] = loaded;
     return loaded;
 }
 

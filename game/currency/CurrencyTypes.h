@@ -3,7 +3,6 @@
 // note templates, the test of whether a contact is the player's vehicle, and the registration of the
 // currency components.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,9 @@ std::vector<int> CountByDenomination(const std::vector<MoneyPiece>& pieces);
 /// "Entities/Prefabs/Money/" + `kind` + the denomination ("money", "collectMoney", "usedMoney").
 std::string MoneyTemplatePath(const std::string& kind, int denomination);
 
-/// The template at `path`, kept in `dict` under `key` so that it is loaded once (and again only when the
-/// resource cache was cleared); none, logged, when there is no such template.
-const engine::GameObject* CachedTemplate(std::map<int, engine::Ref<engine::GameObject>>& dict, int key,
-                                         const std::string& path);
+/// The template at `path`, kept for the run so that it is loaded once (and again only when the resource cache
+/// was cleared; outside a run, every time); none, logged, when there is no such template.
+const engine::GameObject* CachedTemplate(const std::string& path);
 
 /// The tag of the player's vehicles.
 inline constexpr const char* TRUCK_TAG = "Truck";

@@ -1,11 +1,8 @@
 #include "game/currency/UsedDiamondSpawn.h"
 
 #include <algorithm>
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "game/core/PoolManager.h"
 #include "game/currency/CurrencyTypes.h"
@@ -14,22 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// One entry (key 1): the loaded spent-diamond template, loaded once a run.
-struct UsedDiamondTemplates {
-    std::map<int, engine::Ref<engine::GameObject>> pathDict;
-};
-
-// The run's templates; outside a run, an empty map that loads every time.
-std::map<int, engine::Ref<engine::GameObject>>& PathDict(
-    std::map<int, engine::Ref<engine::GameObject>>& none) {
-    UsedDiamondTemplates* run = engine::RunState<UsedDiamondTemplates>::Current();
-    return run ? run->pathDict : none;
-}
-
-}  // namespace
-
 void UsedDiamondSpawn::SpawnMoney(int money, const engine::Transform* transform) {
     if (transform == nullptr || money < 0) {
         engine::Log::Error("UsedDiamondSpawn: nothing to fly " + std::to_string(money) + " into");
@@ -37,8 +18,7 @@ void UsedDiamondSpawn::SpawnMoney(int money, const engine::Transform* transform)
     }
     const engine::Vec3 target = transform->Position();
     PoolManager* pool = PoolManager::Instance();
-    std::map<int, engine::Ref<engine::GameObject>> none;
-    const engine::GameObject* original = CachedTemplate(PathDict(none), 1, UseDiamondPath);
+    const engine::GameObject* original = CachedTemplate(UseDiamondPath);
     if (pool != nullptr && original != nullptr) {
         const int count = std::min(money, MaxFlyingDiamonds);
         for (int i = 0; i < count; ++i) {

@@ -1,10 +1,7 @@
 #include "game/currency/UsedMoneySpawn.h"
 
-#include <map>
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "game/core/PoolManager.h"
 #include "game/currency/CurrencyTypes.h"
@@ -13,22 +10,6 @@
 
 namespace game {
 
-namespace {
-
-// Denomination to its loaded template ("Entities/Prefabs/Money/usedMoney100"), loaded once a run.
-struct UsedMoneyTemplates {
-    std::map<int, engine::Ref<engine::GameObject>> pathDict;
-};
-
-// The run's templates; outside a run, an empty map that loads every time.
-std::map<int, engine::Ref<engine::GameObject>>& PathDict(
-    std::map<int, engine::Ref<engine::GameObject>>& none) {
-    UsedMoneyTemplates* run = engine::RunState<UsedMoneyTemplates>::Current();
-    return run ? run->pathDict : none;
-}
-
-}  // namespace
-
 void UsedMoneySpawn::SpawnMoney(int money, const engine::Transform* transform) {
     if (transform == nullptr || money < 0) {
         engine::Log::Error("UsedMoneySpawn: nothing to fly " + std::to_string(money) + " into");
@@ -36,11 +17,9 @@ void UsedMoneySpawn::SpawnMoney(int money, const engine::Transform* transform) {
     }
     const engine::Vec3 target = transform->Position();
     if (PoolManager* pool = PoolManager::Instance()) {
-        std::map<int, engine::Ref<engine::GameObject>> none;
-        auto& pathDict = PathDict(none);
         for (const MoneyPiece& piece : SplitMoney(money)) {
-            const engine::GameObject* original = CachedTemplate(
-                pathDict, piece.denomination, MoneyTemplatePath("usedMoney", piece.denomination));
+            const engine::GameObject* original =
+                CachedTemplate(MoneyTemplatePath("usedMoney", piece.denomination));
             if (original == nullptr) continue;
             engine::GameObject* go = pool->CreatePool(original, nullptr);
             if (go == nullptr) continue;
