@@ -270,6 +270,11 @@ bool App::Frame(double unscaledSeconds) {
     if (options_.frames && frames_ >= *options_.frames) return false;
     runtime_->Step(unscaledSeconds);
     ++frames_;
+    // The game quit: the frame it asked in has run to its end (and committed the store).
+    if (runtime_->QuitRequested()) {
+        Log::Info("gearhollow: the game quit");
+        return false;
+    }
     return true;
 }
 

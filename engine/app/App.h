@@ -7,8 +7,8 @@
 // opened and made current with a system that commits it once a frame, resources installed as the scene
 // source, engine types registered, then the game's hook, then the start scene loaded at once. The loop runs
 // headless frames of 1/60 s (paced to the wall clock unless --headless) and ends on `quit`, at the end of a
-// script or of standard input, after --frames N, or on SIGINT/SIGTERM; then the scenes are torn down and the
-// store is committed and checkpointed.
+// script or of standard input, after --frames N, when the game quits (Runtime::RequestQuit, after that
+// frame), or on SIGINT/SIGTERM; then the scenes are torn down and the store is committed and checkpointed.
 //
 // Each frame, with a window or without: the driver starts the input frame and feeds it the window's events,
 // the console runs its commands (a key, the stick or a tap it gives is this frame's input), then the runtime

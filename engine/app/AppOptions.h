@@ -33,10 +33,20 @@ struct AppOptions {
     /// --ads always|never|flaky: whether the desktop advert service has an advert to show (flaky: every
     /// other request finds none); empty for always.
     std::string ads;
+    /// --sdk-level N: the Android SDK level the desktop stand-ins report (-1: not reported; 24 or lower is a
+    /// low-end device); none for the platform settings file's or the default.
+    std::optional<int> sdkLevel;
+    /// --sdk-ready SECONDS: real seconds until the desktop publisher SDK reports ready (above 10 the start
+    /// goes on at its 10-second time-out); none for the platform settings file's or the default.
+    std::optional<double> sdkReadySeconds;
     /// --help: print the options and exit.
     bool help = false;
     /// --version: print "gearhollow <version>" and exit.
     bool version = false;
+
+    /// Bounds of --sdk-level and --sdk-ready (a day: "never ready" for any test).
+    static constexpr int MaxSdkLevel = 1000;
+    static constexpr double MaxSdkReadySeconds = 86400;
 
     /// The data folder when none is given: $XDG_DATA_HOME/gearhollow, else $HOME/.local/share/gearhollow,
     /// else

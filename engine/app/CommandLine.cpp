@@ -75,6 +75,35 @@ CommandLine::CommandLine() {
              o.ads = value;
              return true;
          }});
+    Add({"--sdk-level", "N",
+         "Android SDK level the desktop stand-ins report (-1 none, 24 or lower a low-end device)",
+         [](AppOptions& o, const std::string& value, std::string& error) {
+             int n = 0;
+             const char* end = value.data() + value.size();
+             const auto [ptr, ec] = std::from_chars(value.data(), end, n);
+             if (value.empty() || ec != std::errc() || ptr != end || n < -1 || n > AppOptions::MaxSdkLevel) {
+                 error = "'" + value + "' is not -1 or a level from 0 to " +
+                         std::to_string(AppOptions::MaxSdkLevel);
+                 return false;
+             }
+             o.sdkLevel = n;
+             return true;
+         }});
+    Add({"--sdk-ready", "SECONDS",
+         "seconds until the desktop publisher SDK is ready (over 10: the start's time-out)",
+         [](AppOptions& o, const std::string& value, std::string& error) {
+             double seconds = 0;
+             const char* end = value.data() + value.size();
+             const auto [ptr, ec] = std::from_chars(value.data(), end, seconds);
+             if (value.empty() || ec != std::errc() || ptr != end || !(seconds >= 0) ||
+                 seconds > AppOptions::MaxSdkReadySeconds) {
+                 error = "'" + value + "' is not a number of seconds from 0 to " +
+                         std::to_string(static_cast<int>(AppOptions::MaxSdkReadySeconds));
+                 return false;
+             }
+             o.sdkReadySeconds = seconds;
+             return true;
+         }});
     Add({"--help", "", "print this help and exit", Flag(&AppOptions::help)});
     Add({"--version", "", "print the version and exit", Flag(&AppOptions::version)});
 }

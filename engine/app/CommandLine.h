@@ -30,7 +30,8 @@ class CommandLine {
     };
 
     /// The engine's options (--headless, --script, --console, --data-dir, --seed, --date, --scene, --frames,
-    /// --content, --help, --version).
+    /// --content, --screenshot, the desktop stand-ins' --ads, --sdk-level and --sdk-ready, --help,
+    /// --version).
     CommandLine();
 
     /// Adds an option, or replaces the one with the same name.

@@ -85,6 +85,11 @@ class Runtime {
     }
     /// True while inside a fixed step.
     bool InFixedStep() const { return inFixedStep_; }
+    /// Asks the loop to end the run once the current frame has finished (the game quits); asking again
+    /// changes nothing.
+    void RequestQuit() { quitRequested_ = true; }
+    /// True once RequestQuit() was called.
+    bool QuitRequested() const { return quitRequested_; }
 
     /* OBJECTS */
     /// Creates an active object at the root of `scene` (default: the active scene) or under `parent`.
@@ -219,6 +224,7 @@ class Runtime {
     double fixedAccumulator_ = 0;
     bool inFixedStep_ = false;
     bool shuttingDown_ = false;
+    bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
 };
 

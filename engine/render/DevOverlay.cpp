@@ -1,7 +1,32 @@
 #include "engine/render/DevOverlay.h"
 
 #include "engine/automation/Console.h"
+#include "engine/core/RunState.h"
 #include "engine/render/RenderConsoleCommands.h"
+
+namespace engine {
+
+namespace {
+// Whether the run's overlay is up: the window's overlay and the console's `overlay` command share it.
+struct DevOverlayShownOfRun {
+    bool shown = false;
+};
+}  // namespace
+
+bool DevOverlay::Shown() {
+    if (!Available()) return false;
+    const DevOverlayShownOfRun* run = RunState<DevOverlayShownOfRun>::Current();
+    return run != nullptr && run->shown;
+}
+
+bool DevOverlay::SetShown(bool shown) {
+    DevOverlayShownOfRun* run = Available() ? RunState<DevOverlayShownOfRun>::Current() : nullptr;
+    if (run == nullptr) return false;
+    run->shown = shown;
+    return true;
+}
+
+}  // namespace engine
 
 #if GH_DEV_OVERLAY
 
@@ -40,7 +65,6 @@ struct DevOverlay::State {
     Window& window;
     Runtime& runtime;
     ImGuiContext* context = nullptr;
-    bool visible = false;
     ConsoleFactory factory;
     std::deque<float> frameMs, stepMs;
     RenderStats stats;
@@ -90,7 +114,7 @@ DevOverlay::~DevOverlay() {
 bool DevOverlay::HandleEvent(const SDL_Event& event) {
     ImGui::SetCurrentContext(s_->context);
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!s_->visible) return false;
+    if (!Visible()) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -108,11 +132,11 @@ bool DevOverlay::HandleEvent(const SDL_Event& event) {
 }
 
 void DevOverlay::SetVisible(bool visible) {
-    s_->visible = visible;
+    RunState<DevOverlayShownOfRun>::Of(s_->runtime).shown = visible;
 }
 
 bool DevOverlay::Visible() const {
-    return s_->visible;
+    return RunState<DevOverlayShownOfRun>::Of(s_->runtime).shown;
 }
 
 void DevOverlay::SetConsoleFactory(ConsoleFactory factory) {
@@ -132,7 +156,7 @@ void DevOverlay::RecordFrame(double frameMs, double stepMs, const RenderStats& s
 void DevOverlay::Draw() {
     State& s = *s_;
     s.PumpConsole();
-    if (!s.visible) return;
+    if (!Visible()) return;
     ImGui::SetCurrentContext(s.context);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

@@ -27,6 +27,12 @@ class DevOverlay {
 
     /// True when this build has the overlay.
     static bool Available();
+    /// True while the current run's overlay is shown (never in a build without it). Developer keys of the
+    /// game ask this. A headless run has no overlay to draw; the console's `overlay on` sets the same flag.
+    static bool Shown();
+    /// Shows or hides the current run's overlay (headless: the flag alone); false without a runtime or in a
+    /// build without the overlay.
+    static bool SetShown(bool shown);
 
     /// An overlay on `window` (its GL context current) showing `runtime`; both outlive the overlay. Hidden.
     DevOverlay(Window& window, Runtime& runtime);
@@ -36,6 +42,7 @@ class DevOverlay {
 
     /// Lets ImGui see an event; true when the overlay is visible and takes it from the game.
     bool HandleEvent(const SDL_Event& event);
+    /// The same flag as Shown(), of this overlay's run.
     void SetVisible(bool visible);
     bool Visible() const;
     void Toggle() { SetVisible(!Visible()); }

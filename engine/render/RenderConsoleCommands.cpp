@@ -6,6 +6,7 @@
 #include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/DevOverlay.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -24,6 +25,12 @@ void RegisterRenderConsoleCommands(Console& console) {
             if (**outcome) return CommandResult::Ok("written");
             return CommandResult::Error("cannot write " + path);
         });
+    });
+    console.Register("overlay", "on|off", [](CommandContext& ctx) -> CommandResult {
+        if (ctx.ArgCount() != 1 || (ctx.Arg(0) != "on" && ctx.Arg(0) != "off")) return ctx.Usage();
+        if (!DevOverlay::Available()) return CommandResult::Error("this build has no developer overlay");
+        DevOverlay::SetShown(ctx.Arg(0) == "on");
+        return CommandResult::Ok();
     });
 }
 

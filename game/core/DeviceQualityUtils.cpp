@@ -1,5 +1,6 @@
 #include "game/core/DeviceQualityUtils.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Reflect.h"
 #include "game/platform/QZApplication.h"
@@ -33,6 +34,10 @@ void DeviceQualityUtils::Apply(QualityType type) {
     const EngineQuality q = EngineQualityFor(type);
     engine::QualitySettings::SetQualityLevel(q.qualityLevel);
     engine::QualitySettings::SetTargetFrameRate(q.targetFrameRate);
+    const char* name = type == QualityType::Low ? "Low" : type == QualityType::Middle ? "Middle" : "Best";
+    engine::Log::Info(std::string("Device class ") + name + ": quality level " +
+                      std::to_string(q.qualityLevel) + ", " + std::to_string(q.targetFrameRate) +
+                      " frames a second");
 }
 
 void DeviceQualityUtils::Reflect(engine::TypeBuilder<DeviceQualityUtils>&) {}

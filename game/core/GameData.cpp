@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/PrefValues.h"
+#include "game/monetization/AdManager.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/PublisherSdk.h"
 #include "game/platform/QZAnalyticsCustom.h"
@@ -255,10 +256,12 @@ bool GameData::UseCrashCar() {
 void GameData::FinishCreateCar() {
     FireTaskEvent("CreateCar");
     ReportAnalyticsCustom("FinishCreateCar", WithTimeAndDay({}));
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAdWithAction();
 }
 
 void GameData::FinishDestoryCrashCar() {
     FireTaskEvent("DestoryCrashCar");
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAdWithAction();
 }
 
 int GameData::GetPlayerCarUsedMoney() {

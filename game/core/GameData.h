@@ -95,9 +95,9 @@ class GameData {
     void AddCrashCar();
     /// Takes one banked crashed car; false when there is none.
     bool UseCrashCar();
-    /// A factory finished a car: task event, "FinishCreateCar".
+    /// A factory finished a car: task event, "FinishCreateCar", the interstitial request point.
     void FinishCreateCar();
-    /// A crashed car was crushed: task event.
+    /// A crashed car was crushed: task event, the interstitial request point.
     void FinishDestoryCrashCar();
     /// Coins paid into the player's next race-car level.
     int GetPlayerCarUsedMoney();

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "engine/input/Input.h"
+#include "engine/render/DevOverlay.h"
 #include "game/config/JunkYardTemplate.h"
 #include "game/core/DateUtils.h"
 #include "game/core/GameApplication.h"
@@ -16,6 +17,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/PrefValues.h"
 #include "game/core/TansyUtils.h"
+#include "game/monetization/AdManager.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/PurchaseService.h"
 #include "game/platform/QZApplication.h"
@@ -31,8 +33,14 @@ engine::Clock* RunClock() {
     return rt ? &rt->clock() : nullptr;
 }
 
-// Reloads the game scene through the loading overlay.
+// Reloads the game scene through the loading overlay. A developer's key: only with the developer overlay up,
+// and never under an advert or a purchase dialog, whose answer belongs to the scene it was asked in.
 void ReloadGameScene() {
+    if (!engine::DevOverlay::Shown()) return;
+    if (PlatformServices::Ads().IsShowing() || PlatformServices::Purchases().IsBuying()) {
+        engine::Log::Info("F5: no reload while an advert or a purchase dialog is open");
+        return;
+    }
     LoadingScene::GotoScene("GameScene", "LoadingScene");
 }
 
@@ -51,7 +59,7 @@ void GameManager::Awake() {
         AddCoin(FirstRunCoins, false);
     }
     // A no-adverts entitlement the publisher's service restores becomes ours for good.
-    PlatformServices::Purchases().restoreFinished.Connect(this, [this](bool succeeded) {
+    PlatformServices::Purchases().OnRestoreFinished(this, [this](bool succeeded) {
         if (succeeded && IsRemoveAds()) RemoveAds();
     });
 }
@@ -238,6 +246,7 @@ void GameManager::RemoveAds() {
     isRemoveAds = 1;
     engine::Prefs::SetInt(PrefKeys::RemoveAds, 1);
     OnRemoveAdEvent.Raise();
+    if (AdManager* ads = AdManager::Instance()) ads->HideBanner();
 }
 
 void GameManager::BuyNoAdsIap() {
@@ -266,7 +275,9 @@ void GameManager::OnIapStatusChanged(bool isBuyMoney, bool isBuyTruck, bool isBu
         engine::Log::Info("IAP_MONEY_GET:" + std::to_string(reward) + "truckStorageCount:" +
                           std::to_string(count) + "junkLevel" + std::to_string(junkLevel));
         AddCoin(static_cast<int>(reward), true);
-    } else if (isBuyRemoveAds && !IsRemoveAds()) {
+    } else if (isBuyRemoveAds && PrefValues::ReadInt(PrefKeys::RemoveAds, 0, 0, 1) != 1) {
+        // Not IsRemoveAds(): the store that sold no-ads already says so, and the purchase must still be made
+        // ours and hide the banner.
         RemoveAds();
     }
 }

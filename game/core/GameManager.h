@@ -1,7 +1,8 @@
 #pragma once
 // The player's money and play bookkeeping: coins and diamonds, the runner's stage level, play time, play days
 // and launches per day, removed adverts and the one-time coin reward of the money purchase. Also the two
-// keys of the site: F5 reloads the game scene, the back key (Escape) closes the game.
+// keys of the site: F5 reloads the game scene (with the developer overlay up, never under an advert or a
+// purchase dialog), the back key (Escape) closes the game.
 //
 // Balances are loaded from the preference store on first use and written through on every change.
 
@@ -75,7 +76,7 @@ class GameManager : public Singleton<GameManager> {
 
     /// True when adverts were removed here or the publisher's service says so.
     bool IsRemoveAds();
-    /// Removes adverts for good; raises OnRemoveAdEvent.
+    /// Removes adverts for good; raises OnRemoveAdEvent and hides the banner.
     void RemoveAds();
     /// Shop buttons are always shown.
     bool CanIap() const { return true; }

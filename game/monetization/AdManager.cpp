@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Prefs.h"
 #include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/PrefValues.h"
 #include "game/core/TansyUtils.h"
@@ -36,6 +37,7 @@ bool IsReservedRewardParameter(const std::string& name) {
 void AdManager::Start() {
     InterAdTestValue = GameData::GetInterAdTestValue();
     engine::Log::Info("InterAdTestValue:" + std::to_string(InterAdTestValue));
+    ShowBanner();
 }
 
 /* REWARDED ADVERTS */
@@ -123,7 +125,28 @@ void AdManager::ShowTip(const std::string& text) {
 
 bool AdManager::IsRewardedVideoAvailable() const {
     QZApplication* app = QZApplication::Current();
-    return app != nullptr && app->IsRewardedVideoAvailable;
+    // The flag follows the mediation's notifications, which know nothing of the remote switch: alone it
+    // would offer adverts that every request then finds "loading".
+    return app != nullptr && app->IsRewardedVideoAvailable &&
+           app->IsIncentivizedAdAvailableForTag(std::string());
+}
+
+/* INTERSTITIAL AND BANNER */
+
+void AdManager::ShowInterstitialAdWithAction() {
+    engine::Log::Info("ShowInterstitialAdWithAction: no interstitial is shown");
+}
+
+void AdManager::ShowBanner() {
+    QZApplication* app = QZApplication::Current();
+    if (app == nullptr || !app->CanShowBannerRemote) return;
+    GameManager* economy = GameManager::Instance();
+    if (economy == nullptr || economy->IsRemoveAds()) return;
+    app->ShowBanner(false);
+}
+
+void AdManager::HideBanner() {
+    if (QZApplication* app = QZApplication::Current()) app->HideBanner();
 }
 
 int AdManager::GetCurrentRewardAdCount() {

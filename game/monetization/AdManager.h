@@ -2,8 +2,8 @@
 // The one gateway for adverts. Every feature asks for its rewarded advert here with its placement tag and
 // hears back only after an advert was watched to the end. Each outcome is reported to analytics ("Reward",
 // or "RewardFail" with the reason "cancel" or "notready"); a watched advert also counts under
-// "RewardAdCount" and as the task event WatchAd. Interstitials and banners have request points but show
-// nothing.
+// "RewardAdCount" and as the task event WatchAd. Interstitials have request points but show nothing; the
+// banner shows only where the remote "EnableBanner" switch allows it, and never once adverts are removed.
 //
 // One rewarded advert at a time: a request while an earlier one has not ended is ignored (logged), so that
 // no caller is paid for another caller's advert.
@@ -24,7 +24,8 @@ class AdManager : public Singleton<AdManager> {
   public:
     /// The reflected fields (scene data and the console).
     static void Reflect(engine::TypeBuilder<AdManager>& type);
-    /// Reads the remote test value into InterAdTestValue and logs it ("InterAdTestValue:1").
+    /// Reads the remote test value into InterAdTestValue and logs it ("InterAdTestValue:1"); shows the banner
+    /// (ShowBanner).
     void Start() override;
 
     /* REWARDED ADVERTS */
@@ -38,19 +39,23 @@ class AdManager : public Singleton<AdManager> {
     /// counts and is reported.
     void ShowIncentivizedAd(const std::string& adKey, const engine::Object* owner,
                             std::function<void(bool)> completed, const AnalyticsParameters& parameters = {});
-    /// The facade's flag: a rewarded advert is ready.
+    /// A rewarded advert is ready: the facade's flag, and its answer for an advert now, which includes the
+    /// remote advert switch ("CanAdsByRemote"). What a pad or button shows is what a request would find.
     bool IsRewardedVideoAvailable() const;
     /// True from a rewarded advert's request here until its end has been handled.
     bool IsIncentivizedAdShowing() const { return !pendingAdvert_.expired(); }
     /// Adds one to "RewardAdCount" and returns the new value.
     int GetCurrentRewardAdCount();
 
-    /* REQUEST POINTS THAT SHOW NOTHING */
+    /* INTERSTITIAL AND BANNER */
 
-    /// The interstitial request point; it shows nothing.
-    void ShowInterstitialAdWithAction() {}
-    void ShowBanner() {}
-    void HideBanner() {}
+    /// The interstitial request point; it shows nothing (a log line).
+    void ShowInterstitialAdWithAction();
+    /// Shows the facade's banner when the remote settings allow it ("EnableBanner") and adverts are not
+    /// removed; else nothing.
+    void ShowBanner();
+    /// Hides the facade's banner (buying no-ads does).
+    void HideBanner();
 
     /* DEVICE */
 

@@ -68,7 +68,7 @@ void IapManager::InitIap() {
         SetPurchased(GameManager::NoAdsProductId);
     }
 
-    PlatformServices::Purchases().restoreFinished.Connect(this, [this](bool succeeded) {
+    PlatformServices::Purchases().OnRestoreFinished(this, [this](bool succeeded) {
         if (!succeeded) return;
         TakeStorePurchases();
         SetStatus();

@@ -7,8 +7,13 @@
 #   ARGS         instead of SCRIPTS: one run with these arguments, separated by '|'
 #   EXPECT_CODE  exit code of the last run
 #   EXPECT_OUTPUT  a regular expression its standard output and error must match
+#   DATA_FILES   files copied into the fresh data folder first, separated by '|'
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
+if(DEFINED DATA_FILES AND NOT DATA_FILES STREQUAL "")
+  string(REPLACE "|" ";" data_files "${DATA_FILES}")
+  file(COPY ${data_files} DESTINATION "${DATA_DIR}")
+endif()
 
 set(runs)
 if(DEFINED SCRIPTS AND NOT SCRIPTS STREQUAL "")

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/Input.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/PurchaseService.h"
@@ -57,7 +58,7 @@ const std::map<std::string, DesktopBridge::Handler, std::less<>>& DesktopBridge:
         {"IsLeaderboardSupported", &DesktopBridge::False},
         {"IsNeedShowMoreGame", &DesktopBridge::False},
         {"IsNeedShowFeedBack", &DesktopBridge::False},
-        {"QuitApp", &DesktopBridge::Logged},
+        {"QuitApp", &DesktopBridge::Quit},
         {"RateByUrl", &DesktopBridge::Logged},
         {"Share", &DesktopBridge::Logged},
         {"SendEmail", &DesktopBridge::Logged},
@@ -101,6 +102,15 @@ BridgeValue DesktopBridge::Start(const std::vector<BridgeValue>&) {
 
 BridgeValue DesktopBridge::SdkVersion(const std::vector<BridgeValue>&) {
     return settings_.sdkVersion;
+}
+
+BridgeValue DesktopBridge::Quit(const std::vector<BridgeValue>&) {
+    engine::Log::Info("UBridge QuitApp: the game closes");
+    // Committed now, not at the end of the frame: a phone closes the activity at once.
+    if (!engine::Prefs::Save())
+        engine::Log::Error("UBridge QuitApp: the preference store refused the commit");
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->RequestQuit();
+    return {};
 }
 
 BridgeValue DesktopBridge::Haptic(const std::vector<BridgeValue>& args) {

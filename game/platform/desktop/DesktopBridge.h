@@ -1,7 +1,8 @@
 #pragma once
 // The desktop answer to the Android bridge's static methods: a desktop device (SDK level from the settings,
 // -1 by default), purchases through the installed purchase service with the answers sent back as the
-// application object's callbacks, haptics on a connected gamepad's rumble, and the rest as log lines.
+// application object's callbacks, haptics on a connected gamepad's rumble, "QuitApp" as the end of the run
+// (the preference store committed first), and the rest as log lines.
 
 #include <functional>
 #include <map>
@@ -39,6 +40,7 @@ class DesktopBridge : public UBridge {
 
     BridgeValue Start(const std::vector<BridgeValue>& args);
     BridgeValue SdkVersion(const std::vector<BridgeValue>& args);
+    BridgeValue Quit(const std::vector<BridgeValue>& args);
     BridgeValue Haptic(const std::vector<BridgeValue>& args);
     BridgeValue RequestBuy(const std::vector<BridgeValue>& args);
     BridgeValue IapSupported(const std::vector<BridgeValue>& args);

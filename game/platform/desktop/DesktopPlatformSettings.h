@@ -1,6 +1,10 @@
 #pragma once
 // How the desktop stand-ins of the platform's services behave: where they keep their files, whether adverts
 // are available, how long the publisher SDK takes to get ready, what the bridge reports as the device.
+//
+// A running game takes them from desktop-platform.json in its data folder when there is one, then from the
+// command line (--ads, --sdk-level, --sdk-ready), which wins:
+//   {"sdkLevel": 24, "sdkReadySeconds": 12, "ads": "flaky"}
 
 #include <optional>
 #include <string>
@@ -34,8 +38,15 @@ struct DesktopPlatformSettings {
     /// The channel name the bridge reports.
     std::string channel = "desktop";
 
-    /// The settings for the running app: its data folder and --ads; the defaults when no app runs.
+    /// The file of the data folder a tester may write; nothing makes it.
+    static constexpr const char* FileName = "desktop-platform.json";
+
+    /// The settings for the running app: its data folder, desktop-platform.json there, then --ads,
+    /// --sdk-level and --sdk-ready; the defaults when no app runs.
     static DesktopPlatformSettings FromRunningApp();
+    /// Takes what the text of a desktop-platform.json sets; a malformed file, an unknown key or a bad value
+    /// is logged (naming `where`) and leaves the settings as they were.
+    void ApplyFile(const std::string& text, const std::string& where);
     /// "always", "never" or "flaky"; none for anything else.
     static std::optional<AdsMode> ParseAdsMode(std::string_view text);
     static const char* AdsModeName(AdsMode mode);

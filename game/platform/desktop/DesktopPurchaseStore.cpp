@@ -51,7 +51,13 @@ void DesktopPurchaseStore::StartLoading() const {
         [this] {
             ready_ = true;
             // Only the query that started the load was const; the store never is.
-            const_cast<DesktopPurchaseStore*>(this)->catalogueReady.Raise();
+            auto* store = const_cast<DesktopPurchaseStore*>(this);
+            store->catalogueReady.Raise();
+            // The launch restore comes back with the catalogue: what desktop-store.json holds is what the
+            // player owns.
+            engine::Log::Info("DesktopPurchaseStore: launch restore, " + std::to_string(purchased_.size()) +
+                              " purchase(s)");
+            store->FinishLaunchRestore(true);
         },
         engine::TimeKind::Real);
 }
@@ -113,6 +119,10 @@ bool DesktopPurchaseStore::Cancel() {
 std::string DesktopPurchaseStore::PendingProduct() const {
     const DesktopPurchaseDialog* dialog = dialog_.GetAlive();
     return dialog ? dialog->productId : std::string();
+}
+
+bool DesktopPurchaseStore::IsBuying() const {
+    return dialog_.GetAlive() != nullptr;
 }
 
 std::vector<std::string> DesktopPurchaseStore::PurchasedProductIds() const {

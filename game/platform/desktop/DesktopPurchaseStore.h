@@ -1,8 +1,9 @@
 #pragma once
 // The desktop stand-in of the store: every purchase asks in a confirm/cancel dialog (DesktopPurchaseDialog);
 // the catalogue's titles and prices come from the delivered product list of the channel; the purchased list
-// is kept in desktop-store.json in the data folder (in memory without one). Answers come on a later frame,
-// as a real store's do.
+// is kept in desktop-store.json in the data folder (in memory without one), and the launch restore, which
+// ends with the catalogue's load, hands it back to a game whose own records were lost. Answers come on a
+// later frame, as a real store's do.
 
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class DesktopPurchaseStore : public PurchaseService {
 
     void Buy(const std::string& productId, BuyCallback done) override;
     std::vector<std::string> PurchasedProductIds() const override;
+    bool IsBuying() const override;
     void RestorePurchases() override;
     bool IsNoAds() const override;
     bool IsCatalogueReady() const override;
@@ -33,7 +35,8 @@ class DesktopPurchaseStore : public PurchaseService {
     /// The product's description in the catalogue, none when it does not know the product.
     std::optional<std::string> LocalizedDescription(const std::string& productId) const;
 
-    /// Starts loading the catalogue (ready after the settings' delay); the first use of the store does it.
+    /// Starts loading the catalogue (ready after the settings' delay, and the launch restore ends with it);
+    /// the first use of the store does it.
     void StartLoading() const;
 
     /* CONTROLS (the console's iap-* commands and tests) */

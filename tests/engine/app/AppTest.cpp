@@ -152,6 +152,28 @@ TEST_F(AppTest, PreferencesAreCommittedEveryFrameAndAtAStopSignal) {
     EXPECT_EQ(store->GetString("app.stop"), "after the last commit") << "written after the frame's commit";
 }
 
+TEST_F(AppTest, AQuitOfTheGameEndsTheRunAfterItsFrameWithTheStoreCommitted) {
+    const std::string prefsPath = dir + "/data/prefs.sqlite3";
+    AppOptions o = Options();
+    o.scriptPath = WriteScript("frames 10\nquit 5\n");
+    std::ostringstream out;
+    App app(
+        o,
+        [](engine::Runtime& rt) {
+            // Asked in the middle of frame 3: the frame still ends, with its commit.
+            rt.AddSystem<EndFrameProbe>(-10, [&rt](uint64_t frame) {
+                if (frame != 3) return;
+                rt.RequestQuit();
+                engine::Prefs::SetInt("app.quit", 3);
+            });
+        },
+        &out);
+    EXPECT_EQ(app.Run(), 0) << "a quit of the game is a normal end, whatever the script had left";
+    EXPECT_EQ(app.FrameCount(), 3u);
+    EXPECT_EQ(engine::PrefStore::Open(prefsPath)->GetInt("app.quit", -1), 3);
+    EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(AppTest, TheHookRunsAfterSetUpAndBeforeTheStartScene) {
     struct Seen {
         bool engineTypes = false;

@@ -22,7 +22,8 @@ TEST(CommandLineTest, GoodArguments) {
         {{},
          [](const AppOptions& o) {
              return !o.headless && o.scriptPath.empty() && !o.console && o.dataDir.empty() && !o.seed &&
-                    !o.date && o.scene.empty() && !o.frames && o.contentDir.empty() && !o.help && !o.version;
+                    !o.date && o.scene.empty() && !o.frames && o.contentDir.empty() && !o.sdkLevel &&
+                    !o.sdkReadySeconds && !o.help && !o.version;
          }},
         {{"--headless"}, [](const AppOptions& o) { return o.headless; }},
         {{"--script", "run.script"}, [](const AppOptions& o) { return o.scriptPath == "run.script"; }},
@@ -40,6 +41,10 @@ TEST(CommandLineTest, GoodArguments) {
         {{"--frames", "0"}, [](const AppOptions& o) { return o.frames == 0u; }},
         {{"--frames", "600"}, [](const AppOptions& o) { return o.frames == 600u; }},
         {{"--content", "/c"}, [](const AppOptions& o) { return o.contentDir == "/c"; }},
+        {{"--sdk-level", "-1"}, [](const AppOptions& o) { return o.sdkLevel == -1; }},
+        {{"--sdk-level", "24"}, [](const AppOptions& o) { return o.sdkLevel == 24; }},
+        {{"--sdk-ready", "12.5"}, [](const AppOptions& o) { return o.sdkReadySeconds == 12.5; }},
+        {{"--sdk-ready=0"}, [](const AppOptions& o) { return o.sdkReadySeconds == 0.0; }},
         {{"--help"}, [](const AppOptions& o) { return o.help; }},
         {{"--version"}, [](const AppOptions& o) { return o.version; }},
         // A value may look like an option; the later of two settings wins.
@@ -91,6 +96,11 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
         {{"--scene", ""}, "--scene: an empty value"},
         {{"--data-dir="}, "--data-dir: an empty value"},
         {{"--script", "s", "--console"}, "--script and --console cannot be used together"},
+        {{"--sdk-level", "-2"}, "--sdk-level: '-2' is not -1 or a level from 0 to 1000"},
+        {{"--sdk-level", "29.5"}, "--sdk-level: '29.5' is not -1 or a level from 0 to 1000"},
+        {{"--sdk-ready", "-1"}, "--sdk-ready: '-1' is not a number of seconds from 0 to 86400"},
+        {{"--sdk-ready", "nan"}, "--sdk-ready: 'nan' is not a number of seconds from 0 to 86400"},
+        {{"--sdk-ready", "10s"}, "--sdk-ready: '10s' is not a number of seconds from 0 to 86400"},
     };
     const CommandLine commandLine;
     for (const BadCase& c : cases) {

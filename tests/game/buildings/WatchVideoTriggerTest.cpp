@@ -134,4 +134,28 @@ TEST_F(WatchVideoTriggerTest, WithoutAnAdvertThePadShowsItsMarkerAndTheMessageAt
     EXPECT_EQ(b.lock->CurrentStatus, BuildingStatus::PrepareBuild);
 }
 
+TEST_F(WatchVideoTriggerTest, WithTheRemoteAdvertSwitchOffThePadShowsNoAdvertInsteadOfFillingForNothing) {
+    // The game's own application object on the desktop stand-ins, adverts available; the remote settings
+    // then turn adverts off.
+    Economy();
+    game::QZApplication* app = game::QZApplication::Current();
+    ASSERT_NE(app, nullptr);
+    RunFor(1);  // the publisher SDK is ready and has announced its adverts
+    ASSERT_TRUE(app->IsRewardedVideoAvailable);
+    app->CanAdsByRemote = false;
+
+    Building b = Make(BuildingNames::Sold, BuildingTypes::Shop);
+    auto* pad = b.videoPad->GetComponent<game::WatchVideoTrigger>();
+    Frames(1);
+    EXPECT_TRUE(pad->mNoVideoGo.Get()->ActiveInHierarchy());
+    MakeTruck({0, 0, -7});
+    RunFor(1.5);
+    EXPECT_FALSE(pad->isTriggered);
+    EXPECT_EQ(b.lock->CurrentStatus, BuildingStatus::PrepareBuild);
+
+    app->CanAdsByRemote = true;
+    Frames(1);
+    EXPECT_FALSE(pad->mNoVideoGo.Get()->ActiveInHierarchy());
+}
+
 }  // namespace

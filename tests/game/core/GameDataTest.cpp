@@ -309,10 +309,18 @@ TEST_F(GameDataTest, RaceCarPaymentsAddUpAndGiveASmallBoost) {
     EXPECT_EQ(Prefs::GetInt("PlayerCarUsedMoney"), 0);
 }
 
-TEST_F(GameDataTest, FactoryAndCrusherReportTheirTasks) {
+TEST_F(GameDataTest, FactoryAndCrusherReportTheirTasksAndRequestAnInterstitial) {
     GameData& data = GameData::Instance();
+    auto requests = [] {
+        size_t n = 0;
+        for (const auto& line : engine::Log::Captured())
+            n += line.text.find("ShowInterstitialAdWithAction") != std::string::npos ? 1 : 0;
+        return n;
+    };
     data.FinishCreateCar();
+    EXPECT_EQ(requests(), 1u);
     data.FinishDestoryCrashCar();
+    EXPECT_EQ(requests(), 2u);
     EXPECT_EQ(tasks, (std::vector<Task>{{"CreateCar", 1}, {"DestoryCrashCar", 1}}));
 }
 

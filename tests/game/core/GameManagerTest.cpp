@@ -8,14 +8,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/render/DevOverlay.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/GameData.h"
+#include "game/core/LoadingScene.h"
 #include "game/platform/AdService.h"
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/PublisherSdk.h"
 #include "game/platform/PurchaseService.h"
 #include "game/platform/UBridge.h"
+#include "game/platform/desktop/DesktopAdService.h"
+#include "game/platform/desktop/DesktopPurchaseStore.h"
 #include "tests/game/core/GameDataFixture.h"
 
 namespace {
@@ -217,6 +222,58 @@ TEST_F(GameManagerTest, PlayTimeCountsOneSecondPerFrameAtMost) {
     EXPECT_EQ(next->GetThisSessionTime(), 0);
 }
 
+// Presses `key` for one frame, as the window or the console's `key` does.
+void PressKeyForAFrame(engine::Runtime& rt, const char* key) {
+    engine::Input::FeedKey(key, true);
+    rt.StepFrames(1);
+    engine::Input::FeedKey(key, false);
+    rt.StepFrames(1);
+}
+
+TEST_F(GameManagerTest, TheReloadKeyIsTheDevelopersAndWaitsForNoAdvertOrPurchase) {
+    enum class Open { Nothing, Advert, PurchaseDialog };
+    struct Case {
+        const char* what;
+        bool overlay;
+        Open open;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"a player's F5", false, Open::Nothing, false},
+        {"with the developer overlay", true, Open::Nothing, true},
+        {"under an advert", true, Open::Advert, false},
+        {"under a purchase dialog", true, Open::PurchaseDialog, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch(engine::Date{2026, 3, 14});
+        ManagerWith(0);
+        runtime->StepFrames(40);  // the publisher SDK is ready, the catalogue loaded
+        ASSERT_EQ(engine::DevOverlay::SetShown(c.overlay), engine::DevOverlay::Available());
+        if (c.open == Open::Advert) {
+            game::PlatformServices::Ads().ShowInterstitial("Interstitial");
+            runtime->StepFrames(1);
+            ASSERT_TRUE(game::PlatformServices::Ads().IsShowing());
+        }
+        if (c.open == Open::PurchaseDialog) {
+            game::PlatformServices::Purchases().Buy("com.kavro.gearhollow.noads", nullptr);
+            ASSERT_TRUE(game::PlatformServices::Purchases().IsBuying());
+        }
+        PressKeyForAFrame(*runtime, "F5");
+        EXPECT_EQ(game::LoadingScene::Loading(), c.reloads);
+        EXPECT_FALSE(runtime->QuitRequested());
+    }
+}
+
+TEST_F(GameManagerTest, TheBackKeyClosesTheGame) {
+    ManagerWith(0);
+    Frames(1);
+    EXPECT_FALSE(runtime->QuitRequested());
+    PressKeyForAFrame(*runtime, "Escape");
+    EXPECT_TRUE(runtime->QuitRequested());
+    EXPECT_TRUE(engine::Log::Contains("UBridge QuitApp: the game closes"));
+}
+
 TEST_F(GameManagerTest, StageLevelStartsAtOneAndRises) {
     GameManager* manager = ManagerWith(0, 0);
     EXPECT_EQ(manager->GetCurrentStageLevel(), 1);
@@ -266,11 +323,14 @@ class FakePurchases : public game::PurchaseService {
   public:
     void Buy(const std::string& productId, BuyCallback done) override { done(productId, false, "test"); }
     std::vector<std::string> PurchasedProductIds() const override { return {}; }
+    bool IsBuying() const override { return false; }
     void RestorePurchases() override { ++restores; }
     bool IsNoAds() const override { return noAds; }
     bool IsCatalogueReady() const override { return true; }
     std::optional<std::string> LocalizedPrice(const std::string&) const override { return std::nullopt; }
     std::optional<std::string> LocalizedTitle(const std::string&) const override { return std::nullopt; }
+
+    void EndLaunchRestore(bool succeeded) { FinishLaunchRestore(succeeded); }
 
     bool noAds = false;
     int restores = 0;
@@ -302,6 +362,19 @@ TEST_F(GameManagerTest, ThePublishersNoAdvertsStateCountsAndARestoreMakesItOurs)
     // Stored here, it holds whatever the service says later.
     purchases->noAds = false;
     EXPECT_TRUE(manager->IsRemoveAds());
+}
+
+TEST_F(GameManagerTest, ALaunchRestoreThatEndedBeforeTheManagerStillMakesNoAdvertsOurs) {
+    game::PlatformServices::Services services;
+    auto owned = std::make_unique<FakePurchases>();
+    FakePurchases* purchases = owned.get();
+    services.purchases = std::move(owned);
+    game::PlatformServices::Install(std::move(services));
+    purchases->noAds = true;
+    purchases->EndLaunchRestore(true);  // at launch, before the game scene
+
+    ManagerWith(0);
+    EXPECT_EQ(Prefs::GetInt("RemoveAds"), 1);
 }
 
 TEST_F(GameManagerTest, BuyingNoAdsAsksForTheProduct) {

@@ -12,8 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "game/fx/FloatingTextPlayer.h"
+#include "game/monetization/IapManager.h"
+#include "game/platform/QZApplication.h"
 #include "game/platform/desktop/DesktopAdService.h"
 #include "game/platform/desktop/DesktopPlatform.h"
+#include "game/platform/desktop/DesktopPurchaseStore.h"
 #include "tests/game/monetization/MonetizationFixture.h"
 
 namespace {
@@ -184,7 +187,7 @@ TEST_F(AdManagerTest, TheRemoteTestValueIsReadAndLoggedBeforeTheFirstFrame) {
 TEST_F(AdManagerTest, TheRequestPointsThatShowNothingChangeNothing) {
     const size_t eventsBefore = game::DesktopPlatform::Memory()->Events().size();
     manager->ShowInterstitialAdWithAction();
-    manager->ShowBanner();
+    manager->ShowBanner();  // the remote settings do not enable the banner
     manager->HideBanner();
     RunFor(0.5);
     EXPECT_EQ(ads->Requests(), 0);
@@ -192,6 +195,62 @@ TEST_F(AdManagerTest, TheRequestPointsThatShowNothingChangeNothing) {
     EXPECT_EQ(game::DesktopPlatform::Memory()->Events().size(), eventsBefore);
     EXPECT_FALSE(engine::Prefs::HasKey("RewardAdCount"));
     EXPECT_TRUE(tasks.empty());
+    EXPECT_TRUE(engine::Log::Contains("ShowInterstitialAdWithAction"));
+}
+
+TEST_F(AdManagerTest, WithTheRemoteAdvertSwitchOffNothingLooksReady) {
+    game::QZApplication* app = game::QZApplication::Current();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(manager->IsRewardedVideoAvailable());
+    // The mediation still has adverts and says so; the remote settings forbid them.
+    app->CanAdsByRemote = false;
+    EXPECT_TRUE(app->IsRewardedVideoAvailable);
+    EXPECT_FALSE(manager->IsRewardedVideoAvailable());
+    Ask();
+    RunFor(0.5);
+    EXPECT_EQ(ads->Requests(), 0);
+    EXPECT_EQ(TipLines(), 1u);
+    app->CanAdsByRemote = true;
+    EXPECT_TRUE(manager->IsRewardedVideoAvailable());
+}
+
+TEST_F(AdManagerTest, TheBannerShowsWhereTheRemoteSettingsAllowItAndGoesWithNoAds) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        bool removed;
+        bool shown;
+    };
+    // Removed adverts stay removed: that case comes last.
+    const Case cases[] = {
+        {"not enabled", false, false, false},
+        {"enabled", true, false, true},
+        {"enabled, adverts removed", true, true, false},
+    };
+    game::QZApplication* app = game::QZApplication::Current();
+    ASSERT_NE(app, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads->DestroyBanner();
+        Frames(1);
+        app->CanShowBannerRemote = c.enabled;
+        if (c.removed) economy->RemoveAds();
+        manager->ShowBanner();
+        EXPECT_EQ(ads->IsBannerShown(), c.shown);
+    }
+}
+
+TEST_F(AdManagerTest, BuyingNoAdsHidesTheBanner) {
+    game::QZApplication* app = game::QZApplication::Current();
+    app->ShowBanner(false);
+    ASSERT_TRUE(ads->IsBannerShown());
+    game::IapManager* iap = game::IapManager::Instance();
+    iap->BuyProduct("com.kavro.gearhollow.noads");
+    ASSERT_TRUE(game::DesktopPlatform::Store()->Confirm());
+    RunFor(0.2);
+    EXPECT_TRUE(iap->IsRemoveAds());
+    EXPECT_EQ(engine::Prefs::GetInt("RemoveAds"), 1);
+    EXPECT_FALSE(ads->IsBannerShown());
 }
 
 }  // namespace

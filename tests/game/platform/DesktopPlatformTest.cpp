@@ -1,5 +1,6 @@
 // The desktop stand-ins' own rules: the remote settings file, the publisher SDK's delay, the store's
-// purchased list across runs, and the bridge as a desktop device.
+// purchased list across runs and its launch restore, the bridge as a desktop device (and its quit), and where
+// the settings come from.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/data/PrefStore.h"
+#include "engine/data/Prefs.h"
 #include "engine/input/Input.h"
 #include "game/platform/desktop/DesktopBridge.h"
 #include "game/platform/desktop/DesktopPublisherSdk.h"
@@ -110,6 +113,61 @@ TEST_F(DesktopPlatformTest, PurchasesAreRememberedAcrossRunsAndNoAdsFollowsThem)
     EXPECT_TRUE(restored);
 }
 
+TEST_F(DesktopPlatformTest, TheLaunchRestoreEndsWithTheCatalogueAndLateListenersHearIt) {
+    testsupport::ScratchDir data;
+    std::ofstream(data.path() / "desktop-store.json") << R"({"purchased": ["com.kavro.gearhollow.noads"]})";
+    settings.dataDir = data.str();
+    Reinstall();
+    game::DesktopPurchaseStore* store = game::DesktopPlatform::Store();
+    int early = 0;
+    engine::Connection listen = store->restoreFinished.Connect([&](bool ok) { early += ok ? 1 : 100; });
+    EXPECT_FALSE(store->IsCatalogueReady());  // the first use starts both
+    RunFor(0.4);
+    EXPECT_FALSE(store->LaunchRestoreResult().has_value());
+    RunFor(0.2);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(store->LaunchRestoreResult(), true);
+
+    // A listener made later (the game scene's managers) hears the launch restore at once, and later ones too.
+    engine::GameObject* owner = runtime->CreateObject("Listener");
+    std::vector<bool> late;
+    store->OnRestoreFinished(owner, [&](bool ok) { late.push_back(ok); });
+    EXPECT_EQ(late, std::vector<bool>{true});
+    store->RestorePurchases();
+    RunFor(0.1);
+    EXPECT_EQ(late, (std::vector<bool>{true, true}));
+    EXPECT_EQ(early, 2);
+    runtime->Destroy(owner);
+    Frames(1);
+    store->RestorePurchases();
+    RunFor(0.1);
+    EXPECT_EQ(late.size(), 2u);
+}
+
+TEST_F(DesktopPlatformTest, APurchaseDialogCountsAsBuyingUntilItIsAnswered) {
+    game::DesktopPurchaseStore* store = game::DesktopPlatform::Store();
+    EXPECT_FALSE(store->IsBuying());
+    store->Buy("com.kavro.gearhollow.noads", nullptr);
+    EXPECT_TRUE(store->IsBuying());
+    ASSERT_TRUE(store->Cancel());
+    EXPECT_FALSE(store->IsBuying());
+    store->Buy("com.example.unknown", nullptr);  // refused: no dialog
+    EXPECT_FALSE(store->IsBuying());
+}
+
+TEST_F(DesktopPlatformTest, QuitAppCommitsTheStoreAndEndsTheRunAfterTheFrame) {
+    testsupport::ScratchDir data;
+    const std::string path = (data.path() / "prefs.sqlite3").string();
+    auto onDisk = engine::PrefStore::Open(path);
+    engine::Prefs::SetStore(onDisk.get());
+    engine::Prefs::SetInt("coin", 321);
+    game::PlatformServices::Bridge().Call("QuitApp");
+    EXPECT_TRUE(runtime->QuitRequested());
+    // Another connection sees it before any end of frame.
+    EXPECT_EQ(engine::PrefStore::Open(path)->GetInt("coin", -1), 321);
+    engine::Prefs::SetStore(store.get());
+}
+
 TEST_F(DesktopPlatformTest, TheCatalogueGivesPricesOnceReady) {
     game::DesktopPurchaseStore* store = game::DesktopPlatform::Store();
     EXPECT_FALSE(store->IsCatalogueReady());
@@ -168,6 +226,104 @@ TEST_F(DesktopPlatformTest, SettingsComeFromTheRunningAppsOptions) {
         EXPECT_FALSE(commandLine.Parse({"--ads", bad}).Ok()) << bad;
         EXPECT_EQ(game::DesktopPlatformSettings::ParseAdsMode(bad), std::nullopt) << bad;
     }
+}
+
+TEST_F(DesktopPlatformTest, TheSettingsFileSetsTheDeviceAndTheCommandLineWins) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no file
+        std::vector<std::string> args;
+        int sdkLevel;
+        double readySeconds;
+        game::AdsMode ads;
+        const char* warning;  // a logged complaint, or null
+    };
+    const game::DesktopPlatformSettings defaults;
+    const Case cases[] = {
+        {"no file",
+         nullptr,
+         {},
+         defaults.sdkVersion,
+         defaults.readyDelaySeconds,
+         game::AdsMode::Always,
+         nullptr},
+        {"the file",
+         R"({"sdkLevel": 24, "sdkReadySeconds": 12, "ads": "never"})",
+         {},
+         24,
+         12,
+         game::AdsMode::Never,
+         nullptr},
+        {"the options win",
+         R"({"sdkLevel": 24, "sdkReadySeconds": 12, "ads": "never"})",
+         {"--sdk-level", "30", "--sdk-ready", "0.25", "--ads", "flaky"},
+         30,
+         0.25,
+         game::AdsMode::Flaky,
+         nullptr},
+        {"options alone",
+         nullptr,
+         {"--sdk-level", "-1", "--sdk-ready", "11"},
+         -1,
+         11,
+         game::AdsMode::Always,
+         nullptr},
+        {"not JSON",
+         "{sdkLevel: 24",
+         {},
+         defaults.sdkVersion,
+         defaults.readyDelaySeconds,
+         game::AdsMode::Always,
+         "is not a settings object"},
+        {"bad values are skipped, good ones kept",
+         R"({"sdkLevel": 18446744073709551615, "sdkReadySeconds": -3, "ads": "sometimes", "colour": 1})",
+         {"--sdk-ready", "2"},
+         defaults.sdkVersion,
+         2,
+         game::AdsMode::Always,
+         "no setting \"colour\""},
+        {"a level that is no whole number",
+         R"({"sdkLevel": 24.5, "sdkReadySeconds": 1})",
+         {},
+         defaults.sdkVersion,
+         1,
+         game::AdsMode::Always,
+         "\"sdkLevel\" is not -1 or a level"},
+    };
+    const engine::CommandLine commandLine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDir data;
+        if (c.file) std::ofstream(data.path() / game::DesktopPlatformSettings::FileName) << c.file;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.str()});
+        const auto parsed = commandLine.Parse(args);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        engine::Log::ClearCapture();
+        engine::AppOptions::SetCurrent(&parsed.options);
+        const game::DesktopPlatformSettings got = game::DesktopPlatformSettings::FromRunningApp();
+        engine::AppOptions::SetCurrent(nullptr);
+        EXPECT_EQ(got.sdkVersion, c.sdkLevel);
+        EXPECT_EQ(got.readyDelaySeconds, c.readySeconds);
+        EXPECT_EQ(got.ads, c.ads);
+        if (c.warning) {
+            EXPECT_TRUE(engine::Log::Contains(c.warning));
+        }
+    }
+}
+
+TEST_F(DesktopPlatformTest, TheSettingsReachTheDeviceClassAndTheStartsTimeOut) {
+    settings.sdkVersion = 24;
+    settings.readyDelaySeconds = 30;
+    Reinstall();
+    EXPECT_EQ(game::PlatformServices::Bridge().CallInt("GetAndroidSDKVersion", 99), 24);
+    game::QZApplicationImp* app = MakeApp();
+    EXPECT_EQ(app->GetSystemVersion(), 24);
+    RunFor(9.9);
+    EXPECT_FALSE(app->isInitFinish);
+    RunFor(0.2);
+    EXPECT_TRUE(app->isInitFinish) << "the facade's 10-second time-out";
+    EXPECT_FALSE(game::DesktopPlatform::Publisher()->IsReady());
 }
 
 }  // namespace
