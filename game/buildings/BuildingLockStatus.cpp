@@ -49,6 +49,7 @@ void BuildingLockStatus::LoadPriceData() {
         engine::Log::Error("Can't find buildingName");
     } else {
         buildingNameStr = name->GetBuildingName();
+        if (BuildingName::IsPartType(name->mBuildType)) ownerNameStr_ = name->GetParentBuildingName();
     }
 
     buildLevelDataTemplate = buildingNameStr.empty() ? nullptr : BuildLevelDataTemplate::Tem(buildingNameStr);
@@ -72,7 +73,7 @@ void BuildingLockStatus::LoadPriceData() {
     UpdateStatus(s, mPrice);
     // The purchase manager announces restored purchases when it is made, which may be before this building
     // listened: an owned parking purchase must not wait for the next announcement.
-    if (isVipLock && CurrentStatus != BuildingStatus::Builded && IsParkingOwned()) UnlockAsPurchased();
+    if (PackUnlocks()) UnlockAsPurchased();
 }
 
 BuildingStatus BuildingLockStatus::GetBuildingStatus() {
@@ -83,7 +84,7 @@ BuildingStatus BuildingLockStatus::GetBuildingStatus() {
     mPrice = row.diamond != 0 ? row.diamond : row.price;
     const bool noLimit = row.limit.empty();
     if (mPrice == 0 && noLimit && !row.iapLock && !row.NeedWatchAd) return BuildingStatus::Builded;
-    if (row.iapLock && noLimit && IsParkingOwned()) return BuildingStatus::Builded;
+    if (row.iapLock && noLimit && IsParkingOwned() && OwnerBuilt()) return BuildingStatus::Builded;
     const bool limitBuilt = !noLimit && GameData::GetBuildingData(row.limit) == BuildingStatus::Builded;
     if ((noLimit && !row.iapLock) || limitBuilt) {
         if (mPrice != 0 || row.iapLock) return BuildingStatus::PrepareBuild;
@@ -121,12 +122,16 @@ void BuildingLockStatus::UpdateStatus(BuildingStatus status, int price) {
             Show(mUnlockGo, false);
             Show(mVideoPrepareGo, isNeedWatchAd);
             Show(mPrepareGo, !isNeedWatchAd);
-            const int used = GameData::GetBuildingUsedMoney(buildingNameStr);
+            const int used = GameData::GetBuildingUsedMoney(buildingNameStr, price);
             mPrice = price;
             mLeftMoney = PaymentChunk::ClampToInt(static_cast<long long>(price) - used);
             mUsedMoney = used;
             ShowPrice();
-            if (mLeftMoney <= 0 && !isNeedWatchAd) ChangeStatus(BuildingStatus::Builded, -1);
+            if (mLeftMoney <= 0 && !isNeedWatchAd) {
+                // What was paid went into this unlock: left stored, it would pay for the next level too.
+                if (used > 0) GameData::SetBuildingUsedMoney(buildingNameStr, 0);
+                ChangeStatus(BuildingStatus::Builded, -1);
+            }
             break;
         }
         case BuildingStatus::Locked:
@@ -269,12 +274,17 @@ void BuildingLockStatus::WatchAdToUnlock() {
 }
 
 void BuildingLockStatus::OnIapStatusChanged() {
-    if (!isVipLock || !IsParkingOwned()) return;
+    if (!PackUnlocks()) return;
     if (GameData::GetBuildingData(buildingNameStr) == BuildingStatus::Builded) return;
     UnlockAsPurchased();
 }
 
 void BuildingLockStatus::OnBuildingStatusChange() {
+    // The space of a shop built just now: an owned parking purchase unlocks it with the shop.
+    if (PackUnlocks()) {
+        UnlockAsPurchased();
+        return;
+    }
     UpdateStatus();
 }
 
@@ -289,6 +299,14 @@ void BuildingLockStatus::UnlockAsPurchased() {
 bool BuildingLockStatus::IsParkingOwned() const {
     const IapManager* iap = IapManager::Instance();
     return iap != nullptr && iap->IsBuyParking();
+}
+
+bool BuildingLockStatus::OwnerBuilt() const {
+    return ownerNameStr_.empty() || GameData::GetBuildingData(ownerNameStr_) == BuildingStatus::Builded;
+}
+
+bool BuildingLockStatus::PackUnlocks() const {
+    return isVipLock && CurrentStatus != BuildingStatus::Builded && IsParkingOwned() && OwnerBuilt();
 }
 
 BuildingTypes BuildingLockStatus::Type() const {

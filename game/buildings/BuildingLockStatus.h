@@ -33,7 +33,8 @@ class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
     /// The status the building should have now, from its saved state, its row, its prerequisite and the
     /// parking purchase.
     BuildingStatus GetBuildingStatus();
-    /// Shows the scene objects of `status`; a buy pad whose price is already covered completes at once.
+    /// Shows the scene objects of `status`; a buy pad whose price is already covered completes at once, and
+    /// the paid amount is spent on it.
     void UpdateStatus(BuildingStatus status, int price);
     /// Re-evaluates and changes to the status the building should have (the building-status event's handler).
     void UpdateStatus();
@@ -52,9 +53,11 @@ class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
     /* UNLOCKS */
     /// Shows the rewarded advert "Free_Parking" with {"name": building name}; a watched one unlocks.
     void WatchAdToUnlock() override;
-    /// The purchase manager's flags changed: an owned parking purchase unlocks a VIP building.
+    /// The purchase manager's flags changed: an owned parking purchase unlocks a VIP building, a space of a
+    /// shop once the shop is built.
     void OnIapStatusChanged();
-    /// The building-status event's handler.
+    /// The building-status event's handler; also unlocks the VIP spaces of a shop just built when the
+    /// parking purchase is owned.
     void OnBuildingStatusChange();
 
     /// The building's name ("" until the set-up found it).
@@ -104,6 +107,10 @@ class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
 
   private:
     bool IsParkingOwned() const;
+    // The building a space or work station belongs to is built (true for a building of its own).
+    bool OwnerBuilt() const;
+    // A VIP building not built yet that the owned parking purchase unlocks now: its owner is built.
+    bool PackUnlocks() const;
     BuildingTypes Type() const;
     engine::GameObject* ShowPoint() const;
     engine::TextMesh* PriceText() const;
@@ -114,6 +121,9 @@ class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
     void PayOnce(bool diamonds);
 
     bool waitingForShow_ = false;
+    // The building a space or work station belongs to ("Sold2" for "Sold2.ParkingIn4"); "" for a building of
+    // its own.
+    std::string ownerNameStr_;
     engine::Vec3 fullScale_{1, 1, 1};
 };
 

@@ -95,7 +95,7 @@ void BuildingUpdateStatus::UpdateData() {
     TansyUtils::SetActive(mUpgradeGo.Get(), canUpdate);
     if (!canUpdate) return;
 
-    const int used = GameData::GetBuildingUsedMoney(buildingNameStr);
+    const int used = GameData::GetBuildingUsedMoney(buildingNameStr, mPrice);
     mLeftMoney = PaymentChunk::ClampToInt(static_cast<long long>(mPrice) - used);
     mUsedMoney = used;
     TansyUtils::SetActive(mDiamondRootGo.Get(), isDiamondLock);
@@ -127,15 +127,22 @@ bool BuildingUpdateStatus::CanUpgrade(const std::string& limitStr) {
 }
 
 void BuildingUpdateStatus::TakeLevel() {
-    CurrentLevel += 1;
-    GameData::SetBuildingLevelData(buildingNameStr, CurrentLevel);
+    GameData::SetBuildingLevelData(buildingNameStr, CurrentLevel + 1);
+    // What the store holds, should the write have been refused.
+    CurrentLevel = GameData::GetBuildingLevelData(buildingNameStr);
     GameData::SetBuildingUsedMoney(buildingNameStr, 0);
     TansyUtils::SetActive(mUpgradeGo.Get(), false);
     canUpdate = false;
 }
 
 void BuildingUpdateStatus::OnBuildingStatusChange() {
-    if (!canUpdate) UpdateData();
+    // An offered price stays while other buildings change, but not once this building's own level moved by
+    // another route (the truck pack, a restore): the offer is for a level it may have passed.
+    if (!canUpdate || LevelMoved()) UpdateData();
+}
+
+bool BuildingUpdateStatus::LevelMoved() const {
+    return !buildingNameStr.empty() && GameData::GetBuildingLevelData(buildingNameStr) != CurrentLevel;
 }
 
 /* PAYMENT */
@@ -159,6 +166,11 @@ void BuildingUpdateStatus::BuyOnceDiamond() {
 void BuildingUpdateStatus::PayOnce(bool diamonds) {
     // Only an offered pad takes money; a tick after the last chunk is not a shortage.
     if (!canUpdate || mLeftMoney <= 0) return;
+    // Sold against the level stored now: an offer made before the level moved is replaced, not paid.
+    if (LevelMoved()) {
+        UpdateData();
+        return;
+    }
     if (PaymentChunk::Spend(diamonds, mPrice, mLeftMoney, mUsedMoney, dropMoneyTime, minPrice, ShowPoint()) ==
         0)
         return;

@@ -43,7 +43,7 @@ class BuildingUpdateStatus : public engine::Component {
     void BuyOnceDiamond();
 
     /// The building-status event's handler: refreshes unless a pad is offered (an offered price stays until
-    /// it is paid).
+    /// it is paid) and the building's level is still the one it was offered at.
     void OnBuildingStatusChange();
 
     static constexpr const char* StationEffect = "Effect/Prefabs/Effect_PaintStation_LevelUp";
@@ -75,6 +75,8 @@ class BuildingUpdateStatus : public engine::Component {
   private:
     // Stores the next level, clears the payment and hides the pad.
     void TakeLevel();
+    // The stored level is no longer the one the offer was made at.
+    bool LevelMoved() const;
     void PayOnce(bool diamonds);
     void PlayLevelUp(int levelBefore);
     engine::GameObject* ShowPoint() const;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunState.h"
 #include "engine/data/Prefs.h"
+#include "game/config/BuildUpgradeTemplate.h"
 #include "game/config/ConfigSwitches.h"
 #include "game/core/GameManager.h"
 #include "game/core/PrefKeys.h"
@@ -39,6 +40,23 @@ bool NameUsable(const std::string& name, const char* what) {
 
 bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
+}
+
+// The highest level the upgrade table has a row for `name` ("JunkYard1:5" gives 5), 1 for a building without
+// rows. A table without any rows (it failed to load) says nothing about any building: the store's own ceiling
+// holds then, so a broken install never reads a paid-for level as 1.
+int TopBuildingLevel(const std::string& name) {
+    if (BuildUpgradeTemplate::RowCount() == 0) return GameData::MaxStoredBuildingLevel;
+    const std::string prefix = ConfigKey::Prefix(name);
+    int top = 1;
+    for (const BuildUpgradeTemplate::Ptr& row : BuildUpgradeTemplate::Lis(name)) {
+        const std::string_view level =
+            std::string_view(row->key).substr(std::min(prefix.size(), row->key.size()));
+        int64_t value = 0;
+        if (PrefValues::ParseInt64(level, value) && value > top)
+            top = static_cast<int>(std::min<int64_t>(value, GameData::MaxStoredBuildingLevel));
+    }
+    return top;
 }
 
 std::string RemoteValue(const std::string& key, const std::string& defaultValue) {
@@ -113,7 +131,8 @@ void GameData::SetBuildingData(const std::string& name, BuildingStatus status, b
 int GameData::GetBuildingLevelData(const std::string& name) {
     auto& cache = Run().buildingLevelDict;
     if (const auto it = cache.find(name); it != cache.end()) return it->second;
-    const int level = PrefValues::ReadInt(PrefKeys::BuildingLevel(name), 1, 1, MaxStoredBuildingLevel);
+    // No play goes past the table's last level, so a higher stored level is not believed.
+    const int level = PrefValues::ReadInt(PrefKeys::BuildingLevel(name), 1, 1, TopBuildingLevel(name));
     cache[name] = level;
     return level;
 }
@@ -123,6 +142,12 @@ void GameData::SetBuildingLevelData(const std::string& name, int level) {
     if (level < 1 || level > MaxStoredBuildingLevel) {
         engine::Log::Error("SetBuildingLevelData: level " + std::to_string(level) + " of '" + name +
                            "' is out of range; not stored");
+        return;
+    }
+    // Levels only rise: a write from a stale offer must not take a building back down.
+    if (const int current = GetBuildingLevelData(name); level < current) {
+        engine::Log::Error("SetBuildingLevelData: level " + std::to_string(level) + " of '" + name +
+                           "' is below its level " + std::to_string(current) + "; not stored");
         return;
     }
     Run().buildingLevelDict[name] = level;
@@ -147,6 +172,17 @@ int GameData::GetBuildingUsedMoney(const std::string& name) {
     const auto& cache = Run().buildingUsedMoneyDict;
     if (const auto it = cache.find(name); it != cache.end()) return it->second;
     return PrefValues::ReadInt(PrefKeys::BuildingMoney(name), 0, 0, IntMax);
+}
+
+int GameData::GetBuildingUsedMoney(const std::string& name, int price) {
+    const int used = GetBuildingUsedMoney(name);
+    const int ceiling = std::max(price, 0);
+    if (used <= ceiling) return used;
+    // A payment completes the moment it reaches the price and clears the amount, so more was never paid.
+    engine::Log::Warning("Stored value of '" + PrefKeys::BuildingMoney(name) + "' is " +
+                         std::to_string(used) + ", above the price " + std::to_string(ceiling) + "; using " +
+                         std::to_string(ceiling));
+    return ceiling;
 }
 
 void GameData::SetBuildingUsedMoney(const std::string& name, int money) {

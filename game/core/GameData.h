@@ -30,12 +30,17 @@ class GameData {
     /// building's task event; a manual unlock (paid, advert or purchase) also clears the paid amount and
     /// sends "Unlock".
     static void SetBuildingData(const std::string& name, BuildingStatus status, bool isManualUnlock);
-    /// The building's level, 1 for a building never upgraded.
+    /// The building's level, 1 for a building never upgraded. A stored level above the upgrade table's last
+    /// row for the building (no play goes further) is logged and read as that level.
     static int GetBuildingLevelData(const std::string& name);
-    /// Stores a level (at least 1). Every level above 1 sends "Upgrade"; level 5 fires the top-level task.
+    /// Stores a level (at least 1, and not below the building's level: levels only rise; a lower one is
+    /// logged and refused). Every level above 1 sends "Upgrade"; level 5 fires the top-level task.
     static void SetBuildingLevelData(const std::string& name, int level);
     /// Coins paid towards the building's unlock, or after it towards the next level.
     static int GetBuildingUsedMoney(const std::string& name);
+    /// The paid amount towards something costing `price`, at most the price: a larger stored amount is
+    /// logged (key, value, the price) and read as the price, which covers it.
+    static int GetBuildingUsedMoney(const std::string& name, int price);
     /// Stores the paid amount (negative amounts are stored as 0).
     static void SetBuildingUsedMoney(const std::string& name, int money);
 
@@ -68,7 +73,8 @@ class GameData {
     static constexpr int onceAddRatio = 25;
     /// Highest race-car level.
     static constexpr int MAX_CAR_LEVEL = 80;
-    /// Highest building level a stored value is believed up to; higher values read as this.
+    /// Highest building level ever stored; a stored level is believed up to it only while the upgrade table
+    /// has no rows at all (else up to the building's last row).
     static constexpr int MaxStoredBuildingLevel = 999;
 
     /* MOVEMENT */

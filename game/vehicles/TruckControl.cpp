@@ -123,7 +123,8 @@ void TruckControl::OnIapStatusChanged() {
 }
 
 void TruckControl::ApplyTruckPack() {
-    if (ReadShopLevel() != TruckPackLevel) {
+    // The pack gives at least its level; a shop already past it keeps its own.
+    if (ReadShopLevel() < TruckPackLevel) {
         GameData::SetBuildingLevelData(buildingNameStr, TruckPackLevel);
         // The shop's own pads and the display read the new level too.
         GameData::OnBuildingStatusChange.Raise();

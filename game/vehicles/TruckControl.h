@@ -33,7 +33,8 @@ class TruckControl : public engine::Component {
     /// Follows the shop's level: when it changed, the new level's truck replaces the shown one where it
     /// stands, with the level-up burst.
     void ChangeTruck();
-    /// The truck pack is owned: the shop goes to TruckPackLevel (unless it is there) and the truck follows.
+    /// The truck pack is owned: the shop goes up to TruckPackLevel (unless it is there or past it) and the
+    /// truck follows.
     void ApplyTruckPack();
     /// The tractor of the shown truck, or none.
     TruckHead* CurrentTruckHead() const;

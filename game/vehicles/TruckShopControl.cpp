@@ -1,5 +1,7 @@
 #include "game/vehicles/TruckShopControl.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
@@ -35,14 +37,18 @@ void TruckShopControl::Init() {
 
 void TruckShopControl::ChangeTruck() {
     const int level = GameData::GetBuildingLevelData(buildingNameStr);
-    if (level == truckLevel || level < 0 || level >= static_cast<int>(allTrucks.size())) return;
-    engine::GameObject* next = allTrucks[static_cast<size_t>(level)].Get();
+    if (level == truckLevel || level < 0 || allTrucks.empty()) return;
+    // Past the last display truck there is no next truck and the last one stays; a jump over several levels
+    // (the truck pack) lands there too instead of leaving an older truck on show.
+    const size_t index = std::min(static_cast<size_t>(level), allTrucks.size() - 1);
+    engine::GameObject* next = allTrucks[index].Get();
     if (next == nullptr) {
         engine::Log::Error("TruckShopControl on '" + Name() + "': no display truck for level " +
                            std::to_string(level));
         return;
     }
     truckLevel = level;
+    if (next == mCurrentTruckGo.Get() && next->ActiveSelf()) return;
     if (engine::GameObject* shown = mCurrentTruckGo.Get(); shown != nullptr && shown != next)
         shown->SetActive(false);
     // Display trucks the scene left showing by mistake would stand in each other.

@@ -26,7 +26,8 @@ class TruckShopControl : public engine::Component {
     /* DISPLAY */
     /// Takes the shop's name and listens to building changes; once only.
     void Init();
-    /// Shows allTrucks[level] with the level-up burst when the level changed and has a display truck.
+    /// Shows allTrucks[level] (the last one at and past the end of the list) with the level-up burst when the
+    /// level changed the truck on show.
     void ChangeTruck();
     /// A building changed: ChangeTruck, and LearningDelay later the tutorial's truck step is finished.
     void UpdateChange();

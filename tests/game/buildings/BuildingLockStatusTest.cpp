@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -296,6 +297,23 @@ TEST_F(BuildingLockStatusTest, OwningTheParkingPurchaseUnlocksAVipBuildingAtOnce
     EXPECT_EQ(Sent("Unlock").size(), 1u);
 }
 
+// No play stores more than the price as paid: a larger amount pays the price and no more, so it does not pay
+// for the first level as well.
+TEST_F(BuildingLockStatusTest, APaidAmountPastThePriceBuildsAndIsSpentOnTheUnlock) {
+    SetUnlockRows({{"Sold1", 300}});
+    SetUpgradeRows({{"Sold1", 2, 100}});
+    Prefs::SetInt("Sold1Money", 5000);
+    Building b = Shop();
+    EXPECT_TRUE(
+        engine::Log::Contains("Stored value of 'Sold1Money' is 5000, above the price 300; using 300"));
+    EXPECT_EQ(b.lock->CurrentStatus, BuildingStatus::Builded);
+    EXPECT_EQ(Prefs::GetInt("Sold1"), 3);
+    EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold1"), 0);
+    EXPECT_EQ(GameData::GetBuildingLevelData("Sold1"), 1);
+    EXPECT_EQ(b.upgrade->mLeftMoney, 100);
+    EXPECT_EQ(b.Shown(), "unlock normal upgrade");
+}
+
 TEST_F(BuildingLockStatusTest, UnlockingAPrerequisiteOpensTheBuildingsThatWaitForIt) {
     SetUnlockRows({{"Sold1", 30}, {"Sold2", 100, 0, "Sold1"}, {"Sold3", 0, 0, "Sold2"}});
     SetCoins(1000);
@@ -455,6 +473,72 @@ TEST_F(BuildingRestartTest, LeavingHalfwayKeepsThePaymentAcrossARestart) {
     EXPECT_EQ(again.lock->mLeftMoney, 1000 - paid);
     EXPECT_EQ(again.moneyText->text, std::to_string(1000 - paid));
     EXPECT_EQ(Economy().GetCurrentCoin(), 5000 - paid);
+}
+
+// The parking pack unlocks the VIP spaces of the shops that stand: at once, when a shop is built later, and
+// on the next launch; never a space of a shop not built.
+TEST_F(BuildingRestartTest, TheParkingPackUnlocksAShopsVipSpacesOnceTheShopIsBuilt) {
+    const auto rows = [this] {
+        SetUnlockRows({{"JunkYard1"},
+                       {"JunkYard1.ParkingOut1", 0, 0, "JunkYard1", false, true},
+                       {"Sold1", 30},
+                       {"Sold1.ParkingIn1", 0, 0, "", false, true},
+                       {"Sold2", 30},
+                       {"Sold2.ParkingIn1", 0, 0, "Sold2", false, true},
+                       {"Sold3", 30},
+                       {"Sold3.ParkingIn1", 0, 0, "Sold3", false, true}});
+    };
+    const auto site = [this] {
+        std::map<std::string, Building> b;
+        b["JunkYard1"] = Make(BuildingNames::JunkYard, BuildingTypes::Factory);
+        b["JunkYard1.ParkingOut1"] =
+            Make(BuildingNames::None, BuildingTypes::ParkingOut, 1, b["JunkYard1"].root, {0, 0, -10});
+        for (int no = 1; no <= 3; ++no) {
+            const std::string shop = "Sold" + std::to_string(no);
+            b[shop] = Make(BuildingNames::Sold, BuildingTypes::Shop, no, nullptr, {40.0f * no, 0, 0});
+            b[shop + ".ParkingIn1"] =
+                Make(BuildingNames::None, BuildingTypes::ParkingIn, 1, b[shop].root, {40.0f * no, 0, -10});
+        }
+        return b;
+    };
+    rows();
+    SetCoins(1000);
+    std::map<std::string, Building> b = site();
+    ASSERT_EQ(b["JunkYard1"].lock->CurrentStatus, BuildingStatus::Builded);
+    ASSERT_EQ(b["Sold1"].lock->CurrentStatus, BuildingStatus::PrepareBuild);
+    ASSERT_EQ(b["Sold1.ParkingIn1"].Shown(), "vip");
+
+    game::IapManager::Instance()->SetPurchased(ParkingProduct);
+    game::IapManager::Instance()->SetStatus();
+    // The junkyard stands: its space opens at once. The shops' spaces wait for their shops.
+    EXPECT_EQ(b["JunkYard1.ParkingOut1"].lock->CurrentStatus, BuildingStatus::Builded);
+    for (const char* space : {"Sold1.ParkingIn1", "Sold2.ParkingIn1", "Sold3.ParkingIn1"}) {
+        SCOPED_TRACE(space);
+        EXPECT_NE(b[space].lock->CurrentStatus, BuildingStatus::Builded);
+        EXPECT_NE(Prefs::GetInt(space), 3);
+        EXPECT_EQ(b[space].Shown(), "vip");
+    }
+    EXPECT_EQ(Sent("Unlock").size(), 1u);
+
+    // Built by payment: its space opens with it, as by a purchase.
+    PayUntilBuilt(*b["Sold1"].lock);
+    EXPECT_EQ(b["Sold1.ParkingIn1"].lock->CurrentStatus, BuildingStatus::Builded);
+    EXPECT_EQ(b["Sold1.ParkingIn1"].Shown(), "unlock vipLook");
+    EXPECT_EQ(Sent("Unlock").size(), 3u);
+    EXPECT_NE(Prefs::GetInt("Sold2.ParkingIn1"), 3);
+    Frames(1);
+
+    // Next launch, the pack owned: Sold2 was built while the game was away, Sold3 was not.
+    Prefs::SetInt("Sold2", 3);
+    Restart();
+    rows();
+    b = site();
+    EXPECT_EQ(b["Sold1.ParkingIn1"].lock->CurrentStatus, BuildingStatus::Builded);
+    EXPECT_EQ(b["Sold2.ParkingIn1"].lock->CurrentStatus, BuildingStatus::Builded);
+    EXPECT_EQ(b["Sold2.ParkingIn1"].Shown(), "unlock vipLook");
+    EXPECT_NE(b["Sold3.ParkingIn1"].lock->CurrentStatus, BuildingStatus::Builded);
+    EXPECT_EQ(b["Sold3.ParkingIn1"].Shown(), "vip");
+    EXPECT_NE(Prefs::GetInt("Sold3.ParkingIn1"), 3);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/data/Prefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/buildings/BuildingUpdateMaterial.h"
+#include "game/monetization/IapManager.h"
 #include "game/tasks/ShowPointControl.h"
+#include "game/vehicles/TruckControl.h"
 #include "tests/game/buildings/BuildingsFixture.h"
 
 namespace {
@@ -146,6 +149,83 @@ TEST_F(BuildingUpdateStatusTest, APaymentCoveredBeforeARestartIsTakenOnTheNextRe
     Building b = Make(BuildingNames::Sold, BuildingTypes::Shop);
     EXPECT_EQ(GameData::GetBuildingLevelData("Sold1"), 2);
     EXPECT_EQ(b.upgradeMoneyText->text, "400");
+}
+
+// An offer made at one level is never paid at another. The level moves on by another route with the pad
+// offered: the truck pack (announced) or a store restored underneath (silent, seen at the next tick).
+TEST_F(BuildingUpdateStatusTest, AnOfferedPadFollowsItsLevelMovedByAnotherRouteAndNeverLowersIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        int level;     // the level after the move
+        bool offered;  // the pad offers the next one
+        int price;     // and its price
+    };
+    const Case cases[] = {
+        {"the truck pack",
+         [this] {
+             runtime->CreateObject("PlayerTruck")->AddComponent<game::TruckControl>();
+             game::IapManager::Instance()->SetPurchased("com.kavro.gearhollow.simple.truck");
+             game::IapManager::Instance()->SetStatus();
+         },
+         9, false, 0},
+        {"a store restored underneath",
+         [] {
+             Prefs::SetInt("TruckShop1_level", 6);
+             GameData::ClearCache();
+         },
+         6, true, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Relaunch(engine::Date{2026, 3, 14});
+        store->DeleteAll();
+        GameData::ClearCache();
+        SetUnlockRows({{"TruckShop1"}});
+        SetUpgradeRows({{"TruckShop1", 2, 200},
+                        {"TruckShop1", 3, 300},
+                        {"TruckShop1", 4, 400},
+                        {"TruckShop1", 5, 500},
+                        {"TruckShop1", 6, 600},
+                        {"TruckShop1", 7, 700},
+                        {"TruckShop1", 8, 800},
+                        {"TruckShop1", 9, 900}});
+        Built("TruckShop1", 3);
+        SetCoins(100000);
+        Building b = Make(BuildingNames::TruckShop, BuildingTypes::Shop);
+        ASSERT_TRUE(b.upgrade->canUpdate);
+        ASSERT_EQ(b.upgradeMoneyText->text, "400");
+
+        c.move();
+        // The pad's next tick takes nothing for the old offer; with nothing offered, no tick ever does.
+        for (int i = 0; i < (c.offered ? 1 : 20); ++i)
+            b.upgrade->BuyOnce();
+        EXPECT_EQ(Economy().GetCurrentCoin(), 100000);
+        EXPECT_EQ(GameData::GetBuildingLevelData("TruckShop1"), c.level);
+        EXPECT_EQ(b.upgrade->CurrentLevel, c.level);
+        EXPECT_EQ(b.upgrade->canUpdate, c.offered);
+        EXPECT_EQ(b.upgradePad->ActiveInHierarchy(), c.offered);
+        if (c.offered) {
+            EXPECT_EQ(b.upgradeMoneyText->text, std::to_string(c.price));
+            PayLevel(*b.upgrade);
+            EXPECT_EQ(GameData::GetBuildingLevelData("TruckShop1"), c.level + 1);
+            EXPECT_EQ(Economy().GetCurrentCoin(), 100000 - c.price);
+        }
+        EXPECT_FALSE(engine::Log::Contains("is below its level"));
+    }
+}
+
+TEST_F(BuildingUpdateStatusTest, APaidAmountPastThePriceIsReadAsThePriceAndTakesOneLevel) {
+    SetUnlockRows({{"Sold1"}});
+    SetUpgradeRows({{"Sold1", 2, 100}, {"Sold1", 3, 400}});
+    Prefs::SetInt("Sold1Money", 5000);
+    Building b = Make(BuildingNames::Sold, BuildingTypes::Shop);
+    EXPECT_TRUE(
+        engine::Log::Contains("Stored value of 'Sold1Money' is 5000, above the price 100; using 100"));
+    EXPECT_EQ(GameData::GetBuildingLevelData("Sold1"), 2);
+    EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold1"), 0);
+    EXPECT_EQ(b.upgradeMoneyText->text, "400");
+    EXPECT_EQ(b.upgrade->mUsedMoney, 0);
 }
 
 TEST_F(BuildingUpdateStatusTest, OnlyTheTruckShopsSecondUpgradeOnAsksForARating) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/GameManager.h"
 #include "tests/game/core/GameDataFixture.h"
 
@@ -97,13 +99,13 @@ TEST_F(GameDataTest, LevelsFireTheTopLevelTaskAtFive) {
         const char* task;
     };
     const Case cases[] = {
-        {"JunkYard1", 5, "UpdateJunkYardToTop"},
         {"JunkYard1", 4, ""},
+        {"JunkYard1", 5, "UpdateJunkYardToTop"},
         {"WashFactory1.WorkStation2", 5, "UpdateAllWashStationToTop"},
         {"PaintedFactory1.WorkStation1", 5, "UpdateAllPaintStationToTop"},
         {"StickerFactory1.WorkStation4", 5, "UpdateAllStickerStationToTop"},
-        {"TruckShop1", 5, ""},
         {"TruckShop1", 1, ""},
+        {"TruckShop1", 5, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.level));
@@ -123,6 +125,12 @@ TEST_F(GameDataTest, ImpossibleLevelsAndNamesAreRefused) {
     GameData::SetBuildingLevelData("JunkYard1", -2);
     EXPECT_EQ(GameData::GetBuildingLevelData("JunkYard1"), 3);
     EXPECT_EQ(Prefs::GetInt("JunkYard1_level"), 3);
+    // Levels only rise.
+    GameData::SetBuildingLevelData("JunkYard1", 2);
+    EXPECT_EQ(GameData::GetBuildingLevelData("JunkYard1"), 3);
+    EXPECT_EQ(Prefs::GetInt("JunkYard1_level"), 3);
+    EXPECT_TRUE(engine::Log::Contains("SetBuildingLevelData: level 2 of 'JunkYard1' is below its level 3"));
+    EXPECT_EQ(Sent("Upgrade").size(), 1u);
 
     GameData::SetBuildingData("", BuildingStatus::Builded, true);
     GameData::SetBuildingUsedMoney("", 5);
@@ -147,7 +155,8 @@ TEST_F(GameDataTest, BadStoredBuildingValuesAreRepairedOnRead) {
     EXPECT_EQ(GameData::GetBuildingData("A2"), BuildingStatus::LimitHide);
     EXPECT_EQ(GameData::GetBuildingData("A3"), BuildingStatus::Builded);
     EXPECT_EQ(GameData::GetBuildingLevelData("A1"), 1);
-    EXPECT_EQ(GameData::GetBuildingLevelData("A2"), GameData::MaxStoredBuildingLevel);
+    // A2 has no upgrade rows: no play takes it past level 1.
+    EXPECT_EQ(GameData::GetBuildingLevelData("A2"), 1);
     EXPECT_EQ(GameData::GetBuildingUsedMoney("A1"), 0);
     // Nothing stored is touched until the game writes the key again.
     EXPECT_EQ(Prefs::GetInt("A1"), 7);
@@ -155,20 +164,89 @@ TEST_F(GameDataTest, BadStoredBuildingValuesAreRepairedOnRead) {
     EXPECT_TRUE(engine::Log::Contains("Stored status of building 'A1' is 7"));
 }
 
+TEST_F(GameDataTest, StoredLevelsPastTheUpgradeTablesLastRowReadAsThatRow) {
+    struct Case {
+        const char* what;
+        std::string table;  // BuildUpgradeTemplate's text
+        const char* name;
+        int stored;
+        int read;
+    };
+    // Keys only matter here: each row costs 1 coin.
+    std::string rows;
+    for (const char* key :
+         {"JunkYard1:2", "JunkYard1:3", "JunkYard1:5", "TruckShop1:9", "JunkYard1.ParkingOut1:7"})
+        rows += std::string(rows.empty() ? "" : "%-%") + key + "%^%1%^%0%^%";
+    const Case cases[] = {
+        {"past the last row", rows, "JunkYard1", 12, 5},
+        {"at the last row", rows, "JunkYard1", 5, 5},
+        {"below it, in a gap of the rows", rows, "JunkYard1", 4, 4},
+        {"another building's rows", rows, "TruckShop1", 40, 9},
+        {"no rows of its own", rows, "JunkYard1.ParkingOut", 3, 1},
+        {"a table without rows says nothing", "", "JunkYard1", 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string table = c.table;
+        game::ConfigManager::SetTextSource([table](const std::string& name) -> std::optional<std::string> {
+            return name == "BuildUpgradeTemplate" ? table : std::string();
+        });
+        game::ConfigManager::Reset();
+        const std::string key = std::string(c.name) + "_level";
+        Prefs::SetInt(key, c.stored);
+        GameData::ClearCache();
+        engine::Log::ClearCapture();
+        EXPECT_EQ(GameData::GetBuildingLevelData(c.name), c.read);
+        EXPECT_EQ(engine::Log::Contains("Stored value of '" + key + "' is " + std::to_string(c.stored) +
+                                        ", out of range; using " + std::to_string(c.read)),
+                  c.read != c.stored);
+        // Read once for the run: one line at most.
+        GameData::GetBuildingLevelData(c.name);
+        size_t lines = 0;
+        for (const engine::LogLine& line : engine::Log::Captured())
+            lines += line.text.find(key) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, c.read != c.stored ? 1u : 0u);
+        EXPECT_EQ(Prefs::GetInt(key), c.stored);
+    }
+}
+
+TEST_F(GameDataTest, APaidAmountIsReadAsAtMostThePrice) {
+    struct Case {
+        int stored;
+        int price;
+        int read;
+    };
+    const Case cases[] = {{40, 300, 40}, {300, 300, 300}, {5000, 300, 300},
+                          {40, 0, 0},    {40, -5, 0},     {-90, 300, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " of " + std::to_string(c.price));
+        Prefs::SetInt("Sold1Money", c.stored);
+        GameData::ClearCache();
+        engine::Log::ClearCapture();
+        EXPECT_EQ(GameData::GetBuildingUsedMoney("Sold1", c.price), c.read);
+        const bool clamped = c.stored > c.read && c.stored >= 0;
+        EXPECT_EQ(engine::Log::Contains("Stored value of 'Sold1Money' is " + std::to_string(c.stored) +
+                                        ", above the price " + std::to_string(c.read) + "; using " +
+                                        std::to_string(c.read)),
+                  clamped);
+        EXPECT_EQ(Prefs::GetInt("Sold1Money"), c.stored);
+    }
+}
+
 TEST_F(GameDataTest, ValuesAreCachedForTheRunAndReadBackAfterARestart) {
-    GameData::SetBuildingData("WashFactory1", BuildingStatus::Builded, false);
-    GameData::SetBuildingLevelData("WashFactory1", 2);
-    GameData::SetBuildingUsedMoney("WashFactory1", 35);
+    GameData::SetBuildingData("JunkYard1", BuildingStatus::Builded, false);
+    GameData::SetBuildingLevelData("JunkYard1", 2);
+    GameData::SetBuildingUsedMoney("JunkYard1", 35);
     GameData::UnlockNewCar("Halley");
 
     // The cache answers even after the store moved on underneath.
-    Prefs::SetInt("WashFactory1_level", 4);
-    EXPECT_EQ(GameData::GetBuildingLevelData("WashFactory1"), 2);
+    Prefs::SetInt("JunkYard1_level", 4);
+    EXPECT_EQ(GameData::GetBuildingLevelData("JunkYard1"), 2);
 
     Relaunch(engine::Date{2026, 3, 15});
-    EXPECT_EQ(GameData::GetBuildingData("WashFactory1"), BuildingStatus::Builded);
-    EXPECT_EQ(GameData::GetBuildingLevelData("WashFactory1"), 4);
-    EXPECT_EQ(GameData::GetBuildingUsedMoney("WashFactory1"), 35);
+    EXPECT_EQ(GameData::GetBuildingData("JunkYard1"), BuildingStatus::Builded);
+    EXPECT_EQ(GameData::GetBuildingLevelData("JunkYard1"), 4);
+    EXPECT_EQ(GameData::GetBuildingUsedMoney("JunkYard1"), 35);
     EXPECT_TRUE(GameData::IsUnlockedCar("Halley"));
     EXPECT_FALSE(GameData::IsUnlockedCar("Flora-8-blue"));
 }

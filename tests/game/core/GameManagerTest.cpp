@@ -447,7 +447,9 @@ TEST_F(GameManagerPurchaseTest, MoneyPurchaseWaitsWhileTheJunkyardLevelHasNoRow)
     EXPECT_FALSE(Prefs::HasKey("Iap_Money_Get"));
     EXPECT_TRUE(engine::Log::Contains("IAP_MONEY_GET: no JunkYardTemplate row"));
 
-    GameData::SetBuildingLevelData("JunkYard1", 3);
+    // Levels only rise in play: the store is put back under the game.
+    Prefs::SetInt("JunkYard1_level", 3);
+    GameData::ClearCache();
     manager->OnIapStatusChanged(true, false, false);
     EXPECT_EQ(manager->GetCurrentCoin(), 50 + 200 * 2);
 }

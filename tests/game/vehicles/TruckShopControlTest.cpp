@@ -57,7 +57,16 @@ TEST_F(TruckShopControlTest, ShowsTheTruckTheNextUpgradeBuys) {
     // The top level has no next truck: the last one stays.
     SetShopLevel(9);
     EXPECT_EQ(Shown(), "Display9");
-    EXPECT_EQ(display->truckLevel, 8);
+    EXPECT_EQ(display->truckLevel, 9);
+}
+
+TEST_F(TruckShopControlTest, AJumpToTheTopLevelShowsTheLastTruck) {
+    SetShopLevel(3);
+    ASSERT_EQ(Shown(), "Display4");
+    // As the truck pack does it: no level in between.
+    SetShopLevel(9);
+    EXPECT_EQ(Shown(), "Display9");
+    EXPECT_EQ(display->truckLevel, 9);
 }
 
 TEST_F(TruckShopControlTest, ReenablingStillReportsOnceForEachChange) {
