@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -27,6 +28,10 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderConsoleCommands.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiConsoleCommands.h"
 #include "engine/ui/UiSystem.h"
 
@@ -35,6 +40,9 @@ namespace engine {
 namespace {
 
 volatile std::sig_atomic_t g_stopSignal = 0;
+
+// The App whose Run() is under way; Fail() reaches it from anywhere in the game.
+App* g_running = nullptr;
 
 void OnStopSignal(int signal) {
     g_stopSignal = signal;
@@ -99,13 +107,29 @@ App::App(AppOptions options, GameHook hook, std::ostream* out)
 
 App::~App() = default;
 
+void App::Fail(const std::string& message, int code) {
+    Log::Error(message);
+    App* app = g_running;
+    if (app == nullptr || app->failureCode_ != 0) return;
+    app->failure_ = message;
+    app->failureCode_ = code != 0 ? code : 1;
+}
+
+int App::FailureCode() {
+    return g_running ? g_running->failureCode_ : 0;
+}
+
 int App::Run() {
     const StopSignals signals;
     AppOptions::SetCurrent(&options_);
+    App* const outer = g_running;
+    g_running = this;
     const int startCode = Start();
     if (startCode == 0) driver_->Run([this](double seconds) { return Frame(seconds); });
     if (startCode == 0 && exitCode_ == 0) exitCode_ = driver_->ExitCode();
+    if (startCode == 0 && exitCode_ == 0) exitCode_ = failureCode_;
     Finish();
+    g_running = outer;
     AppOptions::SetCurrent(nullptr);
     return startCode != 0 ? startCode : exitCode_;
 }
@@ -196,8 +220,11 @@ int App::Start() {
     Log::Info(VersionLine() + ": scene " + scene + ", data folder " + dataDir_ +
               (options_.seed ? ", seed " + std::to_string(*options_.seed) : std::string()));
     if (runtime_->LoadSceneNow(scene) == nullptr) {
-        Notice("scene '" + scene + "' could not be loaded (see the log)");
-        return 1;
+        const std::string what = "scene '" + scene + "' could not be loaded (see the log)";
+        Notice(what);
+        // With a window the player is shown why before it closes; the loop below only shows that.
+        if (!window) return 1;
+        Fail("The scene '" + scene + "' could not be loaded, so the game cannot start.");
     }
 
     if (input) {
@@ -268,6 +295,16 @@ bool App::Frame(double unscaledSeconds) {
         }
     }
     if (options_.frames && frames_ >= *options_.frames) return false;
+    // Headless there is nobody to read the failure: the run ends before another frame of a broken game.
+    if (failureCode_ != 0 && options_.headless) {
+        Notice(failure_);
+        return false;
+    }
+    if (failureCode_ != 0 && !failureShown_) {
+        failureShown_ = true;
+        Notice(failure_);
+        ShowFailure();
+    }
     runtime_->Step(unscaledSeconds);
     ++frames_;
     // The game quit: the frame it asked in has run to its end (and committed the store).
@@ -275,7 +312,44 @@ bool App::Frame(double unscaledSeconds) {
         Log::Info("gearhollow: the game quit");
         return false;
     }
+    if (failureCode_ != 0 && options_.headless) {
+        Notice(failure_);
+        return false;
+    }
     return true;
+}
+
+void App::ShowFailure() {
+    GameObject* root = runtime_->CreateObject("FatalError", nullptr, &runtime_->PersistentScene());
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortOrder = std::numeric_limits<int>::max();
+    const auto place = [](GameObject* go, Vec2 anchorMin, Vec2 anchorMax) {
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->anchorMin = anchorMin;
+        rect->anchorMax = anchorMax;
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = {0, 0};
+        rect->sizeDelta = {0, 0};
+    };
+    place(root, {0, 0}, {1, 1});
+    // Opaque, and it takes every press: the game underneath is not to be played on.
+    root->AddComponent<Image>()->color = {0.08f, 0.06f, 0.07f, 1};
+    const auto line = [&](const char* name, const std::string& text, int size, bool bold, Vec2 from, Vec2 to,
+                          const Color& color) {
+        GameObject* go = runtime_->CreateObject(name, root);
+        place(go, from, to);
+        auto* label = go->AddComponent<Text>();
+        label->text = text;
+        label->fontSize = size;
+        label->bold = bold;
+        label->alignment = TextAlign::MiddleCenter;
+        label->color = color;
+        label->raycastTarget = false;
+    };
+    line("Title", "The game cannot go on", 52, true, {0.06f, 0.6f}, {0.94f, 0.72f}, {1, 0.55f, 0.45f, 1});
+    line("Message", failure_, 32, false, {0.06f, 0.36f}, {0.94f, 0.58f}, Color::White());
+    line("Hint", "Close the window to quit. The log in the data folder has the details.", 26, false,
+         {0.06f, 0.24f}, {0.94f, 0.34f}, {0.75f, 0.75f, 0.8f, 1});
 }
 
 void App::Finish() {

@@ -16,7 +16,10 @@
 // interface, before the fixed steps and Update (Runtime.h has the whole order).
 //
 // Exit codes: 0 normally, the console's code after `quit CODE`, 1 after a failed expectation or a start-up
-// that could not complete, 2 for usage errors.
+// that could not complete, 2 for usage errors, and the code given to Fail() after a fault the game cannot go
+// on from (a scene that cannot be loaded): headless the run ends with it after that frame; with a window the
+// message fills the screen until the player closes the window (or --frames runs out), and the run then ends
+// with it.
 
 #include <cstdint>
 #include <functional>
@@ -46,6 +49,12 @@ class App {
     static int Main(int argc, const char* const* argv, const GameHook& hook);
     /// "gearhollow <version>".
     static std::string VersionLine();
+    /// Ends the running App after a fault it cannot go on from: logs `message` as an error and ends the run
+    /// with `code` (non-zero), at once headless, once the player has read the message with a window (see Exit
+    /// codes). The first failure of a run wins. Without a running App (unit tests) it only logs.
+    static void Fail(const std::string& message, int code = 1);
+    /// The code given to Fail() in the running App's run, or 0.
+    static int FailureCode();
 
     /// A run with these options; console output goes to `out` (standard output when null; not owned).
     explicit App(AppOptions options, GameHook hook = {}, std::ostream* out = nullptr);
@@ -71,6 +80,8 @@ class App {
     std::string StartSceneName(std::string& error) const;
     /// Layer names from content/Project.json ("layers": {"8": "Ground", ...}).
     void ApplyProjectLayers() const;
+    /// Covers the window with the failure's message, over everything the game draws.
+    void ShowFailure();
 
     AppOptions options_;
     GameHook hook_;
@@ -84,6 +95,9 @@ class App {
     std::unique_ptr<FrameDriver> driver_;
     uint64_t frames_ = 0;
     int exitCode_ = 0;
+    std::string failure_;  // Fail()'s message; shown once.
+    int failureCode_ = 0;
+    bool failureShown_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/data/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -92,6 +93,53 @@ std::optional<std::string> MoveAside(const std::string& path, std::string* error
     }
     *error = "no free name for the moved file";
     return std::nullopt;
+}
+
+// A URI naming `path` for sqlite3_open_v2 with SQLITE_OPEN_URI; every byte but the plainest is escaped, so
+// a '?', '#' or '%' in a folder name stays part of the path.
+std::string FileUri(const std::string& path, const char* query) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Errors that say the file or its folder refuses writes (or the -shm a WAL needs), rather than that the file
+// is damaged.
+bool IsWriteRefused(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+           primary == SQLITE_AUTH;
+}
+
+std::uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
+}
+
+// What refuses writes to `path`, in the player's terms where the file system can say; else SQLite's words.
+std::string WhyUnwritable(const std::string& path, const std::string& sqliteReason) {
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) != 0) return "its folder " + folder + " is read-only";
+    if (::access(path.c_str(), W_OK) != 0) return "the file is read-only";
+    return sqliteReason;
 }
 
 int Step(sqlite3_stmt* stmt) {
@@ -194,8 +242,19 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     std::unique_ptr<PrefStore> store(new PrefStore());
     try {
+        // Checked before SQLite sees the file: opening an empty file is all it takes to write one.
+        if (IsEmptyFile(path) && FileSize(path + "-wal") == 0) {
+            Log::Warning("prefs: " + path +
+                         " is empty (0 bytes) and holds no progress; a new game starts in it");
+        }
         std::string reason;
         OpenResult result = store->OpenFile(path, &reason);
+        if (result == OpenResult::ReadOnly) {
+            store->Close();
+            const std::string why = store->newerVersion_ ? reason : WhyUnwritable(path, reason);
+            if (store->BecomeReadOnly(path, why, &reason)) return store;
+            result = OpenResult::Unusable;
+        }
         if (result == OpenResult::Unusable) {
             store->Close();
             std::string moveError;
@@ -211,8 +270,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
         if (result != OpenResult::Ok) {
             store->Close();
             store->path_.clear();
-            Log::Error("prefs: cannot open " + path + " (" + reason +
-                       "); preferences are kept in memory only and lost at exit");
+            store->saveProblem_ = "cannot open " + path + " (" + reason + ")";
+            Log::Error("prefs: " + store->saveProblem_ +
+                       "; preferences are kept in memory only and lost at exit");
             return store;
         }
         store->StartCheckpointer();
@@ -221,9 +281,51 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
         store->path_.clear();
         store->values_.clear();
         store->dirty_.clear();
-        Log::Error("prefs: cannot open " + path + " (" + e.what() + "); preferences are kept in memory only");
+        store->readOnly_ = false;
+        store->saveProblem_ = "cannot open " + path + " (" + e.what() + ")";
+        Log::Error("prefs: " + store->saveProblem_ + "; preferences are kept in memory only");
     }
     return store;
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path) {
+    std::unique_ptr<PrefStore> store(new PrefStore());
+    try {
+        std::string reason;
+        if (!store->BecomeReadOnly(path, "opened read-only", &reason)) {
+            store->values_.clear();
+            store->readOnly_ = true;
+            store->saveProblem_ = path + " cannot be read (" + reason + ")";
+            Log::Warning("prefs: " + store->saveProblem_ +
+                         "; it is left as it is and the store starts empty");
+        }
+    } catch (const std::exception& e) {
+        store->Close();
+        store->values_.clear();
+        store->readOnly_ = true;
+        store->saveProblem_ = path + " cannot be read (" + e.what() + ")";
+        Log::Error("prefs: " + store->saveProblem_);
+    }
+    return store;
+}
+
+bool PrefStore::BecomeReadOnly(const std::string& path, const std::string& why, std::string* reason) {
+    const OpenResult result = OpenFileReadOnly(path, reason);
+    Close();
+    if (result == OpenResult::Unusable) return false;
+    readOnly_ = true;
+    path_ = path;
+    if (result == OpenResult::Ok) {
+        saveProblem_ = path + " cannot be written (" + why + ")";
+        Log::Warning("prefs: " + saveProblem_ + "; its " + std::to_string(values_.size()) +
+                     " values are loaded read-only, and changes are kept in memory only");
+    } else {
+        // Never moved aside: the file may be perfectly good for whoever can read it.
+        values_.clear();
+        saveProblem_ = path + " cannot be written (" + why + ") nor read (" + *reason + ")";
+        Log::Error("prefs: " + saveProblem_ + "; it is left as it is, and the store starts empty in memory");
+    }
+    return true;
 }
 
 PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* reason) {
@@ -234,9 +336,12 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
 
     const bool existed = Exists(path);
     const OpenResult unusable = existed ? OpenResult::Unusable : OpenResult::Unavailable;
-    // Another instance holding the file busy is not a reason to move it aside.
-    const auto classify = [unusable](int rc) {
-        return IsBusy(rc) || (rc & 0xff) == SQLITE_NOMEM ? OpenResult::Unavailable : unusable;
+    // Another instance holding the file busy is not a reason to move it aside, and neither is a file or
+    // folder that refuses writes: that file is read as it stands.
+    const auto classify = [unusable, existed](int rc) {
+        if (IsBusy(rc) || (rc & 0xff) == SQLITE_NOMEM) return OpenResult::Unavailable;
+        if (IsWriteRefused(rc)) return existed ? OpenResult::ReadOnly : OpenResult::Unavailable;
+        return unusable;
     };
 
     const fs::path parent = fs::path(path).parent_path();
@@ -255,7 +360,7 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         *reason = "the file is read-only";
-        return unusable;
+        return existed ? OpenResult::ReadOnly : OpenResult::Unavailable;
     }
     sqlite3_busy_timeout(db_, OpenBusyMs);
 
@@ -275,6 +380,10 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
         case PrefSchemaStatus::Ready:
             break;
         case PrefSchemaStatus::Newer:
+            // Nothing has been written: Upgrade() leaves a newer file alone.
+            *reason = "a newer version of the game wrote it: " + *reason;
+            newerVersion_ = true;
+            return OpenResult::ReadOnly;
         case PrefSchemaStatus::Foreign:
             return unusable;
         case PrefSchemaStatus::Failed:
@@ -321,6 +430,79 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path, std::string* 
     sqlite3_busy_timeout(db_, 0);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
+}
+
+PrefStore::OpenResult PrefStore::OpenFileReadOnly(const std::string& path, std::string* reason) {
+    path_ = path;
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = false;
+    if (!Exists(path)) {
+        *reason = "there is no such file";
+        return OpenResult::Unavailable;
+    }
+    // mode=ro still reads the WAL, through a -shm it may have to create. Where even that is refused (a
+    // read-only folder after a clean exit left neither file), immutable=1 reads the main file alone, which a
+    // clean exit has checkpointed everything into.
+    std::vector<std::string> rows;
+    int rc = SQLITE_OK;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        rc = sqlite3_open_v2(FileUri(path, query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                             nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, OpenBusyMs);
+            rows.clear();
+            rc = QueryTexts(db_, "PRAGMA quick_check", &rows);
+        }
+        if (rc == SQLITE_OK || !IsWriteRefused(rc)) break;
+        if (std::string_view(query) == "immutable=1") break;
+        if (FileSize(path + "-wal") > 0) {
+            Log::Warning("prefs: " + path +
+                         "-wal cannot be read from this folder; the last changes before an "
+                         "unclean exit may be missing");
+        }
+    }
+    const auto classify = [](int code) {
+        return IsBusy(code) || (code & 0xff) == SQLITE_NOMEM ? OpenResult::Unavailable : OpenResult::Unusable;
+    };
+    if (rc != SQLITE_OK) {
+        *reason = Describe(db_, rc);
+        return classify(rc);
+    }
+    if (rows != std::vector<std::string>{"ok"}) {
+        *reason = "quick_check: " + (rows.empty() ? std::string("no answer") : rows.front());
+        return OpenResult::Unusable;
+    }
+    const int version = PrefSchema::UserVersion(db_);
+    if (version < 0) {
+        *reason = std::string("cannot read user_version: ") + sqlite3_errmsg(db_);
+        return classify(sqlite3_extended_errcode(db_));
+    }
+    if (version == 0) {
+        // A file nothing was written to (an empty one among them) has nothing to load; one holding tables
+        // without a version belongs to another program.
+        rows.clear();
+        rc = QueryTexts(db_, "SELECT name FROM sqlite_schema", &rows);
+        if (rc != SQLITE_OK) {
+            *reason = Describe(db_, rc);
+            return classify(rc);
+        }
+        if (!rows.empty()) {
+            *reason = "unversioned database holding '" + rows.front() + "'";
+            return OpenResult::Unusable;
+        }
+        return OpenResult::Ok;
+    }
+    std::string detail;
+    if (!PrefSchema::Matches(db_, &detail)) {
+        *reason = detail;
+        // A newer layout is only unknown to this build, not damaged.
+        return version > PrefSchema::Version ? OpenResult::Unavailable : OpenResult::Unusable;
+    }
+    return Load(reason);
 }
 
 PrefStore::OpenResult PrefStore::Load(std::string* reason) {
@@ -434,6 +616,10 @@ void PrefStore::Close() {
 
 PrefStore::~PrefStore() {
     Prefs::Forget(this);
+    if (!saveProblem_.empty() && PendingChanges() > 0) {
+        Log::Warning("prefs: " + std::to_string(PendingChanges()) +
+                     " changes were not saved: " + saveProblem_);
+    }
     if (db_) {
         Commit();
         if (PendingChanges() > 0) {
@@ -595,6 +781,8 @@ bool PrefStore::Commit() {
             Log::Warning(std::string("prefs: background checkpoint failed: ") + sqlite3_errstr(rc));
     }
     if (dirty_.empty() && !clearAll_) return true;
+    // Kept in memory for the rest of the run, and never reported as saved.
+    if (!saveProblem_.empty() && !db_) return false;
     if (db_) {
         std::string error;
         if (!WriteChanges(&error)) {

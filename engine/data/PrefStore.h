@@ -39,9 +39,18 @@ const char* ToString(PrefKind kind);
 /// Frames that write back to back leave the checkpoints no gap to finish in; the WAL then grows until a
 /// frame without writes or Checkpoint().
 ///
-/// Start-up: a file that is not a usable preference database is renamed `<path>.corrupt-<N>` (with its -wal
-/// and -shm files) and a clean one is started; when no file can be used the store keeps its values in memory
-/// only. Neither throws: both are logged.
+/// Versions: the database records the layout it was written in as `PRAGMA user_version` (PrefSchema::Version;
+/// 0 is a file nothing was ever written to). An older layout is migrated at open; a higher number means a
+/// newer version of the game wrote the file, and this build never writes to it.
+///
+/// Start-up, each case logged and none throwing:
+/// - a file that can be read but not written (the file or its folder is read-only) or that a newer version
+///   wrote is opened read-only: its values load, writes stay in memory, Commit() reports false while any are
+///   pending, and the file, its -wal and -shm are left exactly as found (SaveProblem() says why);
+/// - an empty (zero-byte) file holds no progress: that is logged, and a new store starts in it;
+/// - a file that is not a usable preference database is renamed `<path>.corrupt-<N>` (with its -wal and -shm
+///   files) and a clean one is started; this is the only case that moves a file;
+/// - when no file can be used at all the store keeps its values in memory only, and says so in SaveProblem().
 ///
 /// Threads: use a store from one thread (the main loop); only its own checkpoint thread runs beside it.
 class PrefStore {
@@ -53,6 +62,10 @@ class PrefStore {
     static std::unique_ptr<PrefStore> Open(const std::string& path);
     /// A store without a file: values live until it is destroyed.
     static std::unique_ptr<PrefStore> OpenInMemory();
+    /// Opens the database at `path` for reading only, the way Open() does when the file cannot be written:
+    /// the values load and nothing on disk is changed, created or moved. A missing or unreadable file gives
+    /// an empty store. For tools and tests that must not touch a data folder.
+    static std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path);
 
     /// Commits, stops the checkpoint thread, checkpoints and closes. Detaches itself from Prefs if it is
     /// current.
@@ -94,7 +107,9 @@ class PrefStore {
 
     /// Writes the changes since the last successful commit in one transaction. False (and logged once per run
     /// of failures) when the database refuses them; the changes stay pending and are retried by the next
-    /// call. Called once at the end of each frame. An in-memory store has nothing to write and returns true.
+    /// call. Called once at the end of each frame. A store made with OpenInMemory() has nothing to write and
+    /// returns true; a store whose file cannot be written (SaveProblem()) keeps its changes in memory and
+    /// returns false while any are pending, so no write is ever reported as saved.
     bool Commit();
     /// Commits now (game code's explicit save).
     bool Save();
@@ -106,8 +121,13 @@ class PrefStore {
 
     /* STATE */
 
-    /// True when the store has no database file (fallback or OpenInMemory()).
-    bool IsInMemory() const { return db_ == nullptr; }
+    /// True when no database file backs the values (the fallback, or OpenInMemory()).
+    bool IsInMemory() const { return db_ == nullptr && !readOnly_; }
+    /// True when the values were read from a file that this store never writes (see Start-up).
+    bool IsReadOnly() const { return readOnly_; }
+    /// Why changes cannot reach a file ("<path> is read-only", ...); empty when they can, and for a store
+    /// made with OpenInMemory().
+    const std::string& SaveProblem() const { return saveProblem_; }
     /// The database file in use; empty for an in-memory store.
     const std::string& Path() const { return path_; }
     /// Number of keys changed since the last successful commit (a DeleteAll counts as one more).
@@ -125,10 +145,15 @@ class PrefStore {
     // Ordered, not hashed: a hash table's rehash of a large store would stall the frame that adds one key.
     using Map = std::map<std::string, Entry, std::less<>>;
     struct Checkpointer;
-    enum class OpenResult { Ok, Unusable, Unavailable };
+    // ReadOnly: the file may be readable but cannot be written; OpenFileReadOnly() is tried next.
+    enum class OpenResult { Ok, Unusable, Unavailable, ReadOnly };
 
     PrefStore() = default;
     OpenResult OpenFile(const std::string& path, std::string* reason);
+    OpenResult OpenFileReadOnly(const std::string& path, std::string* reason);
+    // Opens read-only after `why` (the reason the file cannot be written) and logs the outcome; false when
+    // the file turned out unusable, with `reason` set.
+    bool BecomeReadOnly(const std::string& path, const std::string& why, std::string* reason);
     OpenResult Load(std::string* reason);
     void StartCheckpointer();
     void Close();
@@ -152,6 +177,9 @@ class PrefStore {
     std::vector<Map::value_type*> dirty_;
     bool clearAll_ = false;  // DeleteAll() not yet committed.
     int failedCommits_ = 0;  // Consecutive failures; only the first of a run is logged.
+    bool readOnly_ = false;
+    bool newerVersion_ = false;  // The file's user_version is above PrefSchema::Version.
+    std::string saveProblem_;
 };
 
 }  // namespace engine

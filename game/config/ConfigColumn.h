@@ -2,6 +2,7 @@
 // One column of a content table: its name, its type and the record field it fills.
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ struct ConfigColumnInfo {
 template <class Row>
 class ConfigColumn {
   public:
-    using Reader = void (*)(Row& row, std::string_view field);
+    /// Reads a Custom column's field into `row`; false, with `problem` set, when part of the field means
+    /// nothing (what was made of it is in `problem`).
+    using Reader = bool (*)(Row& row, std::string_view field, std::string& problem);
 
     constexpr ConfigColumn(const char* name, int Row::*member)
         : info_{name, ConfigColumnType::Int}, int_(member) {}
@@ -37,25 +40,44 @@ class ConfigColumn {
 
     const ConfigColumnInfo& Info() const { return info_; }
 
-    /// Fills the column's member of `row` from `field` (an empty view for a missing field).
-    void Read(Row& row, std::string_view field) const {
+    /// Fills the column's member of `row` from `field` (an empty view for a missing field). A field that does
+    /// not parse as the column's type reads as 0, 0.0 or false; the call then returns false and says so in
+    /// `problem` ("'x' is not an int; it reads as 0").
+    bool Read(Row& row, std::string_view field, std::string& problem) const {
         switch (info_.type) {
-            case ConfigColumnType::Int:
-                row.*int_ = ConfigParse::ParseInt(field);
-                break;
-            case ConfigColumnType::Float:
-                row.*float_ = ConfigParse::ParseFloat(field);
-                break;
-            case ConfigColumnType::Bool:
-                row.*bool_ = ConfigParse::ParseBool(field);
-                break;
+            case ConfigColumnType::Int: {
+                const std::optional<int> value = ConfigParse::TryParseInt(field);
+                row.*int_ = value.value_or(0);
+                if (!value)
+                    problem = Quoted(field) + " is not a whole number that fits an int; it reads as 0";
+                return value.has_value();
+            }
+            case ConfigColumnType::Float: {
+                const std::optional<float> value = ConfigParse::TryParseFloat(field);
+                row.*float_ = value.value_or(0.0f);
+                if (!value) problem = Quoted(field) + " is not a finite float; it reads as 0";
+                return value.has_value();
+            }
+            case ConfigColumnType::Bool: {
+                const std::optional<bool> value = ConfigParse::TryParseBool(field);
+                row.*bool_ = value.value_or(false);
+                if (!value) problem = Quoted(field) + " is neither True nor False; it reads as False";
+                return value.has_value();
+            }
             case ConfigColumnType::String:
                 row.*string_ = std::string(field);
-                break;
+                return true;
             case ConfigColumnType::Custom:
-                custom_(row, field);
-                break;
+                return custom_(row, field, problem);
         }
+        return true;
+    }
+
+    /// `field` in quotes for a message, cut short when long.
+    static std::string Quoted(std::string_view field) {
+        constexpr size_t Limit = 40;
+        if (field.size() <= Limit) return "'" + std::string(field) + "'";
+        return "'" + std::string(field.substr(0, Limit)) + "...'";
     }
 
     /// The column's member of `row` as field text that reads back to the same value ("" for a Custom column).

@@ -35,7 +35,19 @@ void ConfigRowReport::Duplicate(size_t row, std::string_view key) {
     first_ = "row " + std::to_string(row + 1) + " repeats the key '" + Shown(key) + "' (ignored)";
 }
 
+void ConfigRowReport::BadValue(size_t row, std::string_view key, std::string_view column,
+                               const std::string& problem) {
+    if (badValues_++ >= BadValueLines) return;
+    engine::Log::Warning("Table " + table_ + " row " + std::to_string(row + 1) + " (key '" + Shown(key) +
+                         "') column " + std::string(column) + ": " + problem);
+}
+
 void ConfigRowReport::Flush() {
+    if (badValues_ > BadValueLines) {
+        engine::Log::Warning("Table " + table_ + ": " + std::to_string(badValues_ - BadValueLines) +
+                             " more fields do not parse as their column's type and read as 0 or False");
+    }
+    badValues_ = 0;
     if (count_ == 0) return;
     engine::Log::Warning("Table " + table_ + ": " + std::to_string(count_) + " malformed row" +
                          (count_ == 1 ? "" : "s") + "; first: " + first_);

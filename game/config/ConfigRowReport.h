@@ -7,9 +7,13 @@
 
 namespace game {
 
-/// Counts the malformed rows met while a table is read; `Flush` logs one warning for the whole table.
+/// Counts the malformed rows met while a table is read; `Flush` logs one warning for the whole table. Fields
+/// that do not parse get a warning line each, up to BadValueLines per table read; `Flush` counts the rest.
 class ConfigRowReport {
   public:
+    /// Warning lines of single fields per table read; a table broken throughout must not flood the log.
+    static constexpr size_t BadValueLines = 10;
+
     ConfigRowReport(std::string_view table, size_t columnCount);
 
     /// Row `row` (0-based) is empty; it is skipped.
@@ -19,9 +23,14 @@ class ConfigRowReport {
     /// Row `row` repeats `key`; it is ignored and the first row with the key stays.
     void Duplicate(size_t row, std::string_view key);
 
+    /// Field `column` of row `row` (0-based, key `key`) does not parse as the column's type; logs
+    /// "Table <name> row <n> (key '<key>') column <column>: <problem>".
+    void BadValue(size_t row, std::string_view key, std::string_view column, const std::string& problem);
+
     /// Number of malformed rows noted so far.
     size_t Count() const { return count_; }
-    /// Logs "Table <name>: <n> malformed row(s); first: ..." once when any row was malformed.
+    /// Logs "Table <name>: <n> malformed row(s); first: ..." once when any row was malformed, and the number
+    /// of bad fields beyond BadValueLines.
     void Flush();
 
   private:
@@ -29,6 +38,7 @@ class ConfigRowReport {
     size_t columns_;
     size_t count_ = 0;
     std::string first_;
+    size_t badValues_ = 0;
 };
 
 }  // namespace game

@@ -21,7 +21,8 @@
 // (ConfigParse). Field 0 is the key, field k is column k; further fields are ignored. Malformed rows are kept
 // as far as they go and reported in one warning per table read: an empty row is skipped, missing fields read
 // as empty (0, false, ""), and a row whose key is taken already is ignored (the first row with a key wins, so
-// Tem and Lis always agree). Main thread only.
+// Tem and Lis always agree). A field that does not parse as its column's type reads as 0 or false, with a
+// warning naming the table, the row and the column (ConfigRowReport). Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -138,6 +139,7 @@ class ConfigTable : public std::conditional_t<std::is_same_v<Self, Row>, ConfigT
         if (csv.empty()) return data;
         std::vector<std::string_view> rows;
         std::vector<std::string_view> fields;
+        std::string problem;
         ConfigParse::Split(csv, ConfigParse::RowSeparator, rows);
         for (size_t r = 0; r < rows.size(); ++r) {
             if (rows[r].empty()) {
@@ -149,7 +151,12 @@ class ConfigTable : public std::conditional_t<std::is_same_v<Self, Row>, ConfigT
             record->key = std::string(fields[0]);
             if (fields.size() < columns.size() + 1) report.Short(r, fields.size());
             for (size_t c = 0; c < columns.size(); ++c) {
-                columns[c].Read(*record, c + 1 < fields.size() ? fields[c + 1] : std::string_view());
+                // A missing field is the short row's fault, reported above; it reads as empty quietly.
+                const bool present = c + 1 < fields.size();
+                if (!columns[c].Read(*record, present ? fields[c + 1] : std::string_view(), problem) &&
+                    present) {
+                    report.BadValue(r, fields[0], columns[c].Info().name, problem);
+                }
             }
             if (!data.Insert(std::move(record))) report.Duplicate(r, fields[0]);
         }

@@ -16,14 +16,21 @@ std::span<const ConfigColumn<TaskTemplate>> TaskTemplate::Columns() {
     return columns;
 }
 
-void TaskTemplate::ReadDescriptions(TaskTemplate& row, std::string_view keys) {
+bool TaskTemplate::ReadDescriptions(TaskTemplate& row, std::string_view keys, std::string& problem) {
     row.descList.clear();
     std::vector<std::string_view> pieces;
     ConfigParse::Split(keys, ",", pieces);
+    std::string unknown;
     for (std::string_view piece : pieces) {
-        if (!piece.empty()) row.descList.push_back(StringTemplate::Tem(piece));
+        if (piece.empty()) continue;
+        row.descList.push_back(StringTemplate::Tem(piece));
+        if (row.descList.back() == nullptr)
+            unknown += (unknown.empty() ? "" : ", ") + ConfigColumn<TaskTemplate>::Quoted(piece);
     }
     row.desc = row.descList.empty() ? nullptr : row.descList.front();
+    if (unknown.empty()) return true;
+    problem = unknown + " is no StringTemplate key; an empty description stands in its place";
+    return false;
 }
 
 }  // namespace game

@@ -41,8 +41,9 @@ class TaskTemplate : public ConfigTable<TaskTemplate> {
     /// One entry per non-empty description key, in order; null for a key with no text.
     std::vector<std::shared_ptr<const StringTemplate>> descList;
 
-    /// Fills `desc` and `descList` from the description keys of field 8.
-    static void ReadDescriptions(TaskTemplate& row, std::string_view keys);
+    /// Fills `desc` and `descList` from the description keys of field 8; false, with `problem` naming them,
+    /// when a key has no StringTemplate row (its entry is empty).
+    static bool ReadDescriptions(TaskTemplate& row, std::string_view keys, std::string& problem);
 };
 
 }  // namespace game

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/data/PrefStore.h"
+#include "engine/data/Prefs.h"
+#include "engine/ui/Image.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"
@@ -17,6 +21,7 @@
 #include "game/platform/AnalyticsSink.h"
 #include "game/platform/QZAnalyticsCustom.h"
 #include "game/platform/QZUtils.h"
+#include "game/platform/desktop/DesktopUi.h"
 
 #ifndef GH_ANALYTICS_API_KEY
 #error "GH_ANALYTICS_API_KEY must be set by the build (see game/core/CMakeLists.txt)"
@@ -94,7 +99,9 @@ engine::Routine GameApplication::DelayStartGame() {
     rt->LoadScene(StartScreenSceneName, engine::LoadMode::Additive);
     co_await engine::WaitUntil([this] { return isInitFinish; });
     const engine::Scene* active = rt->ActiveScene();
-    if (!StartupScene.empty() && active != nullptr && active->Name() == ApplicationSceneName) {
+    const bool changing =
+        !StartupScene.empty() && active != nullptr && active->Name() == ApplicationSceneName;
+    if (changing) {
         LoadingScene::GotoScene(StartupScene, "LoadingScene");
     } else if (rt->FindScene(StartScreenSceneName) != nullptr) {
         // Started straight in another scene (--scene, tests): no change of scene will replace the start
@@ -104,6 +111,39 @@ engine::Routine GameApplication::DelayStartGame() {
     co_await engine::NextFrame();
     engine::Log::Info("DelayStartGame Finish");
     engine::Log::Info("ConfigTestValue:" + GameData::GetConfigTestValue());
+    co_await engine::WaitUntil([] { return !LoadingScene::Loading(); });
+    if (changing && rt->FindScene(StartupScene) == nullptr && engine::App::FailureCode() == 0) {
+        // The loading overlay itself failed (the change is dropped): the start screen would stay for good.
+        engine::App::Fail("The scene '" + StartupScene +
+                          "' was not entered (see the log), so the game cannot start.");
+        co_return;
+    }
+    ShowSaveProblem();
+}
+
+void GameApplication::ShowSaveProblem() {
+    const std::string& problem = engine::Prefs::Store().SaveProblem();
+    if (problem.empty()) return;
+    engine::Log::Warning("Progress cannot be saved this session: " + problem);
+    engine::GameObject* root =
+        DesktopUi::MakeScreen("SaveProblemNotice", SaveNoticeSortOrder, engine::Color::Clear());
+    if (root == nullptr) return;
+    // A strip under the counters at the top; the rest of the screen, and the strip too, stay the game's to
+    // touch.
+    if (auto* backdrop = root->GetComponent<engine::Image>()) backdrop->raycastTarget = false;
+    engine::Image* strip =
+        DesktopUi::MakePanel(root, "Strip", {0, 0.76f}, {1, 0.82f}, {0.45f, 0.12f, 0.1f, 0.92f});
+    if (strip == nullptr) return;
+    strip->raycastTarget = false;
+    DesktopUi::MakeText(&strip->gameObject(), "Label", SaveNoticeText, 30, {0, 0}, {1, 1});
+    if (engine::Runtime* rt = engine::Runtime::Current()) {
+        rt->scheduler().Delay(
+            root, SaveNoticeSeconds,
+            [root] {
+                if (engine::Runtime* current = engine::Runtime::Current()) current->Destroy(root);
+            },
+            engine::TimeKind::Real);
+    }
 }
 
 void GameApplication::Reflect(engine::TypeBuilder<GameApplication>& type) {

@@ -22,6 +22,13 @@ class GameApplication : public QZApplicationImp {
     static constexpr const char* ApplicationSceneName = "Application";
     /// The start screen, loaded over the first scene while the platform gets ready.
     static constexpr const char* StartScreenSceneName = "LoadingSceneStart";
+    /// The notice shown once the game is on screen when the preference store cannot save (read-only, written
+    /// by a newer version, or no file at all); the log has the reason.
+    static constexpr const char* SaveNoticeText = "Progress cannot be saved this session";
+    /// Real seconds the notice stays.
+    static constexpr double SaveNoticeSeconds = 8.0;
+    /// Over the game's screens, under the advert and purchase overlays.
+    static constexpr int SaveNoticeSortOrder = 15000;
 
     GameApplication();
 
@@ -38,6 +45,8 @@ class GameApplication : public QZApplicationImp {
 
   private:
     engine::Routine DelayStartGame();
+    // Says once, in the log and on screen, that this run's progress cannot be saved, if so.
+    static void ShowSaveProblem();
 };
 
 }  // namespace game

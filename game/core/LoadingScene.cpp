@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/app/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
@@ -95,7 +96,11 @@ engine::Routine LoadingScene::LoadingRoutine() {
         rt->LoadSceneAsync(nextScene, engine::LoadMode::Single);
     const engine::AsyncOperation* nextOp = next.get();
     co_await engine::WaitUntil([nextOp] { return nextOp->isDone; });
-    if (nextOp->failed) engine::Log::Error("GotoScene: scene '" + nextScene + "' could not be loaded");
+    // Only the blank scene is left: a broken scene file would leave the player on an empty screen for good.
+    if (nextOp->failed) {
+        engine::App::Fail("The scene '" + nextScene +
+                          "' could not be loaded: its file is missing or broken, so the game cannot go on.");
+    }
     Exit([this] { Finish(); });
 }
 

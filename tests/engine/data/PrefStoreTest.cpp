@@ -22,6 +22,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/engine/data/Unwritable.h"
 
 namespace engine {
 namespace {
@@ -474,12 +475,6 @@ TEST_F(PrefStoreTest, AnUnusableFileIsMovedAsideAndACleanStoreStarted) {
          [](const std::string& path) {
              ExecSql(path, "CREATE TABLE players (name TEXT); INSERT INTO players VALUES ('x')");
          }},
-        {"written by a newer build",
-         [](const std::string& path) {
-             ExecSql(path, std::string(PrefsTableSql) +
-                               "; INSERT INTO prefs VALUES ('coins', 0, 5); "
-                               "PRAGMA user_version = 7");
-         }},
         {"our table with other columns",
          [](const std::string& path) {
              ExecSql(path, "CREATE TABLE prefs (key TEXT, data BLOB); PRAGMA user_version = 1");
@@ -552,10 +547,11 @@ TEST_F(PrefStoreTest, AnUnwritablePlaceGivesAnInMemoryStore) {
         ASSERT_FALSE(Log::Captured().empty());
         EXPECT_EQ(Log::Captured().back().level, LogLevel::Error);
         EXPECT_TRUE(Log::Contains("cannot open " + path));
+        EXPECT_NE(store->SaveProblem().find(path), std::string::npos);
         store->SetInt("coins", 3);
         EXPECT_EQ(store->GetInt("coins"), 3);
-        EXPECT_TRUE(store->Commit());
-        EXPECT_TRUE(store->Checkpoint());
+        EXPECT_FALSE(store->Commit()) << "nothing reached a file, so nothing is reported saved";
+        EXPECT_FALSE(store->Checkpoint());
     }
     EXPECT_EQ(ReadBytes(dir_ / "plain-file"), "a file where a folder should be");
 }
@@ -581,6 +577,135 @@ TEST_F(PrefStoreTest, RowsOfUnknownKindAreSkippedNotFatal) {
     EXPECT_FALSE(store->IsInMemory());
     EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});
     EXPECT_TRUE(Log::Contains("skipped 3 unreadable rows"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stores that cannot be written, and damaged ones
+// ---------------------------------------------------------------------------------------------------------------
+
+// One case at a time: a saved game damaged or locked one way, opened, played on and closed. Whatever the
+// case, nothing crashes, the case is logged, the save itself is never lost (it is read, or moved aside byte
+// for byte), and nothing outside it changes: the folder's other files and a store in the next folder stay
+// whole.
+TEST_F(PrefStoreTest, LockedNewerAndDamagedStoresEachKeepTheSaveAndLogTheirCase) {
+    enum class Outcome {
+        ReadOnly,    // the progress loads; changes stay in memory; the file is left as found
+        KeptUnread,  // nothing loads, but the file is left as found
+        NewInPlace,  // nothing to keep: a new store starts in the same file
+        MovedAside,  // unreadable: moved to .corrupt-1 as found, and a new store starts
+    };
+    enum class Lock { None, File, Folder };
+    struct Case {
+        const char* name;
+        Lock lock;
+        std::function<void(const std::string& path)> damage;
+        Outcome outcome;
+        const char* logged;
+    };
+    const auto nothing = [](const std::string&) {};
+    const std::vector<Case> cases = {
+        {"read-only file", Lock::File, nothing, Outcome::ReadOnly, "cannot be written"},
+        {"read-only folder", Lock::Folder, nothing, Outcome::ReadOnly, "cannot be written"},
+        {"written by a newer version", Lock::None,
+         [](const std::string& path) { ExecSql(path, "PRAGMA user_version = 7"); }, Outcome::ReadOnly,
+         "a newer version of the game wrote it: user_version 7 is newer than 1"},
+        {"a newer version's layout this build cannot read", Lock::None,
+         [](const std::string& path) {
+             ExecSql(path, "ALTER TABLE prefs RENAME COLUMN value TO data; PRAGMA user_version = 9");
+         },
+         Outcome::KeptUnread, "nor read (prefs table has unexpected columns)"},
+        {"zero bytes", Lock::None, [](const std::string& path) { WriteBytes(path, ""); }, Outcome::NewInPlace,
+         "is empty (0 bytes)"},
+        {"zero bytes in a read-only folder", Lock::Folder,
+         [](const std::string& path) { WriteBytes(path, ""); }, Outcome::KeptUnread, "is empty (0 bytes)"},
+        {"garbage bytes", Lock::None,
+         [](const std::string& path) { WriteBytes(path, std::string(8192, '\x5a')); }, Outcome::MovedAside,
+         "is unusable (file is not a database)"},
+        {"truncated", Lock::None,
+         [](const std::string& path) {
+             const std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+         },
+         Outcome::MovedAside, "is unusable"},
+    };
+    const auto save = [](const std::string& path, const std::string& label) {
+        auto store = PrefStore::Open(path);
+        store->SetInt("coin", 1234);
+        store->SetString("label", label);
+        // Enough pages that cutting the file in half loses some of them.
+        for (int i = 0; i < 400; ++i)
+            store->SetString(Numbered("filler", i), std::string(60, 'f'));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir neighbour;
+        const std::string path = dir / "prefs.sqlite3";
+        const std::string neighbourPath = neighbour / "prefs.sqlite3";
+        save(path, "this one");
+        save(neighbourPath, "the neighbour");
+        WriteBytes(dir / "other.txt", "another file in the data folder");
+        c.damage(path);
+        const std::string found = ReadBytes(path);
+
+        std::optional<Unwritable> lock;
+        if (c.lock != Lock::None) lock.emplace(c.lock == Lock::File ? path : dir.Path());
+        // Where no way to lock a file works for this user, the store is told; the rest of the case still
+        // holds.
+        const bool detected = !lock || lock->Ok();
+        if (lock) RecordProperty(std::string(c.name) + " locked by", lock->How());
+        Log::ClearCapture();
+        {
+            auto store = detected ? PrefStore::Open(path) : PrefStore::OpenReadOnly(path);
+            ASSERT_TRUE(store);
+            if (detected) {
+                EXPECT_TRUE(Log::Contains(c.logged)) << "the log names the case";
+                EXPECT_TRUE(Log::Contains(path)) << "the log names the file";
+            }
+            const bool readOnly = c.outcome == Outcome::ReadOnly || c.outcome == Outcome::KeptUnread;
+            EXPECT_EQ(store->IsReadOnly(), readOnly);
+            EXPECT_EQ(store->SaveProblem().empty(), !readOnly);
+            if (c.outcome == Outcome::ReadOnly) {
+                EXPECT_EQ(store->GetInt("coin"), 1234);
+                EXPECT_EQ(store->GetString("label"), "this one");
+            } else {
+                EXPECT_FALSE(store->HasKey("coin"));
+            }
+            store->SetInt("coin", 99);
+            store->DeleteKey("label");
+            EXPECT_EQ(store->GetInt("coin"), 99) << "a change is seen at once, saved or not";
+            EXPECT_EQ(store->Commit(), !readOnly);
+            EXPECT_EQ(store->Save(), !readOnly);
+        }
+        if (c.outcome == Outcome::ReadOnly || c.outcome == Outcome::KeptUnread) {
+            EXPECT_TRUE(Log::Contains("changes were not saved"));
+        }
+        lock.reset();
+
+        switch (c.outcome) {
+            case Outcome::ReadOnly:
+            case Outcome::KeptUnread:
+                EXPECT_TRUE(ReadBytes(path) == found) << "the file is left exactly as found";
+                EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+                break;
+            case Outcome::NewInPlace:
+                EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+                EXPECT_EQ(PrefStore::Open(path)->GetInt("coin"), 99) << "the new store is written";
+                break;
+            case Outcome::MovedAside:
+                EXPECT_TRUE(ReadBytes(path + ".corrupt-1") == found) << "moved aside as found";
+                EXPECT_EQ(PrefStore::Open(path)->GetInt("coin"), 99) << "the new store is written";
+                break;
+        }
+        if (c.outcome == Outcome::ReadOnly && c.lock != Lock::None) {
+            EXPECT_EQ(PrefStore::Open(path)->GetInt("coin"), 1234) << "once writable, the save is as it was";
+        }
+        EXPECT_EQ(ReadBytes(dir / "other.txt"), "another file in the data folder");
+        auto other = PrefStore::Open(neighbourPath);
+        EXPECT_EQ(other->GetInt("coin"), 1234);
+        EXPECT_EQ(other->GetString("label"), "the neighbour");
+        EXPECT_EQ(other->Keys().size(), 402u);
+    }
 }
 
 }  // namespace

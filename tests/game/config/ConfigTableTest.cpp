@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -98,15 +100,92 @@ TEST_F(ConfigTableTest, KeysAndStringsKeepTheirWhiteSpace) {
     EXPECT_EQ(StringTemplate::Tem("Music_On")->text, " Music: On\n");
 }
 
-TEST_F(ConfigTableTest, FieldsThatDoNotParseReadAsZeroWithoutComplaint) {
-    SetText("CarTemplate", "a%^%x%^%1,5%^%maybe%^%--1");
-    const auto car = CarTemplate::Tem("a");
-    ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->classno, 0);
-    EXPECT_EQ(car->price, 15);
-    EXPECT_FALSE(car->isTaskLock);
-    EXPECT_EQ(car->taskNo, 0);
-    EXPECT_EQ(Lines(engine::LogLevel::Warning), 0u);
+// Each bad field reads as the format's default and is named in a warning of its own; the rest of its row and
+// the rows after it read as written.
+TEST_F(ConfigTableTest, AFieldThatDoesNotParseReadsAsZeroWithAWarningNamingTableRowAndColumn) {
+    const std::string goodCar = "%-%b%^%7%^%700%^%True%^%70";
+    struct Case {
+        const char* name;
+        const char* table;
+        std::string text;
+        std::function<void()> check;
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"int of letters", "CarTemplate", "a%^%x%^%1,5%^%False%^%4" + goodCar,
+         [] { EXPECT_EQ(CarTemplate::Tem("a")->classno, 0); },
+         "Table CarTemplate row 1 (key 'a') column classno: 'x' is not a whole number that fits an int; it "
+         "reads "
+         "as 0"},
+        {"int with a fraction", "CarTemplate", "a%^%1%^%2.5%^%False%^%4" + goodCar,
+         [] { EXPECT_EQ(CarTemplate::Tem("a")->price, 0); },
+         "Table CarTemplate row 1 (key 'a') column price: '2.5' is not a whole number"},
+        {"int beyond 32 bits", "CarTemplate", "a%^%1%^%2%^%False%^%4,294,967,296" + goodCar,
+         [] { EXPECT_EQ(CarTemplate::Tem("a")->taskNo, 0); },
+         "Table CarTemplate row 1 (key 'a') column taskNo: '4,294,967,296' is not"},
+        {"empty int", "CarTemplate", "a%^%%^%2%^%False%^%4" + goodCar,
+         [] { EXPECT_EQ(CarTemplate::Tem("a")->classno, 0); },
+         "Table CarTemplate row 1 (key 'a') column classno: '' is not"},
+        {"float of letters", "JunkYardTemplate", "1%^%2%^%soon%^%3%^%4.5%^%6",
+         [] { EXPECT_EQ(JunkYardTemplate::Tem(1)->createTime, 0.0f); },
+         "Table JunkYardTemplate row 1 (key '1') column createTime: 'soon' is not a finite float; it reads "
+         "as 0"},
+        {"float too big", "PaintBuildingTemplate", "1%^%2%-%2%^%1e39",
+         [] { EXPECT_EQ(PaintBuildingTemplate::Tem(2)->speedRatio, 0.0f); },
+         "Table PaintBuildingTemplate row 2 (key '2') column speedRatio: '1e39' is not a finite float"},
+        {"flag", "CarTemplate", "a%^%1%^%2%^%1%^%4" + goodCar,
+         [] { EXPECT_FALSE(CarTemplate::Tem("a")->isTaskLock); },
+         "Table CarTemplate row 1 (key 'a') column isTaskLock: '1' is neither True nor False; it reads as "
+         "False"},
+        {"description key without a string", "TaskTemplate",
+         "1%^%Sell%^%0%^%3%^%100%^%%^%%^%0%^%Nope,Task_Sell,Gone%-%2%^%Sell%^%1%^%3%^%100%^%%^%%^%0%^%Task_"
+         "Sell",
+         [] {
+             const auto task = TaskTemplate::Tem(1);
+             ASSERT_EQ(task->descList.size(), 3u);
+             EXPECT_EQ(task->descList[0], nullptr);
+             EXPECT_EQ(task->descList[1]->text, "Sell {0} cars");
+             EXPECT_EQ(task->descList[2], nullptr);
+             EXPECT_EQ(TaskTemplate::Tem(2)->desc->text, "Sell {0} cars");
+         },
+         "Table TaskTemplate row 1 (key '1') column desc: 'Nope', 'Gone' is no StringTemplate key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText("StringTemplate", "Task_Sell%^%Sell {0} cars");
+        SetText(c.table, c.text);
+        engine::Log::ClearCapture();
+        c.check();
+        if (std::string_view(c.table) == "CarTemplate") {
+            const auto a = CarTemplate::Tem("a");
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->key, "a");
+            const auto b = CarTemplate::Tem("b");
+            ASSERT_NE(b, nullptr) << "the next row reads as written";
+            EXPECT_EQ(std::tie(b->classno, b->price, b->isTaskLock, b->taskNo),
+                      std::make_tuple(7, 700, true, 70));
+        }
+        if (std::string_view(c.table) == "JunkYardTemplate") {
+            const auto row = JunkYardTemplate::Tem(1);
+            EXPECT_EQ(std::tie(row->slot, row->price, row->createRewardTime, row->rewardDuration),
+                      std::make_tuple(2, 3, 4.5f, 6));
+        }
+        EXPECT_EQ(Lines(engine::LogLevel::Warning), 1u);
+        EXPECT_TRUE(engine::Log::Contains(c.warning));
+    }
+}
+
+TEST_F(ConfigTableTest, ATableBadThroughoutWarnsAboutItsFirstFieldsAndCountsTheRest) {
+    std::string text;
+    for (int row = 0; row < 15; ++row)
+        text += (row ? "%-%" : "") + std::to_string(row) + "%^%fast";
+    SetText("WashBuildingTemplate", text);
+    EXPECT_EQ(WashBuildingTemplate::RowCount(), 15u);
+    EXPECT_EQ(Lines(engine::LogLevel::Warning), ConfigRowReport::BadValueLines + 1);
+    EXPECT_TRUE(
+        engine::Log::Contains("Table WashBuildingTemplate row 10 (key '9') column speedRatio: 'fast'"));
+    EXPECT_FALSE(engine::Log::Contains("row 11 (key '10')"));
+    EXPECT_TRUE(engine::Log::Contains("Table WashBuildingTemplate: 5 more fields do not parse"));
 }
 
 TEST_F(ConfigTableTest, ShortRowsReadTheirMissingFieldsAsEmptyAndWarnOncePerTable) {
