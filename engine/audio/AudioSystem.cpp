@@ -126,7 +126,10 @@ void AudioSystem::StartSource(AudioSource& source, double delaySeconds) {
     const double delay = delaySeconds > 0 ? std::min(delaySeconds, MaxDelaySeconds) : 0.0;
     const auto wait = static_cast<int64_t>(std::llround(delay * SampleRate()));
     e.main = Mixer().Start(std::move(clip), source.loop, GainFor(source), -wait);
-    if (e.main != 0) source.state_ = AudioSource::State::Playing;
+    if (e.main != 0) {
+        source.state_ = AudioSource::State::Playing;
+        ++started_[source.clip];
+    }
 }
 
 void AudioSystem::StopSource(AudioSource& source) {
@@ -148,7 +151,10 @@ void AudioSystem::PlayOneShot(AudioSource& source, std::string_view clipPath, fl
     if (!clip) return;
     const float scale = volumeScale > 0 ? volumeScale : 0.0f;
     const AudioMixer::VoiceId voice = Mixer().Start(std::move(clip), false, Scaled(GainFor(source), scale));
-    if (voice != 0) Get(source).oneShots.push_back({voice, scale});
+    if (voice != 0) {
+        Get(source).oneShots.push_back({voice, scale});
+        ++started_[std::string(clipPath)];
+    }
 }
 
 void AudioSystem::Track(AudioSource& source) {

@@ -10,6 +10,7 @@
 // Components are only ever touched here, on the main thread; the audio thread sees the mixer alone.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ class AudioSystem : public System {
     StereoGain GainFor(const AudioSource& source) const;
     /// Sources with a voice or a running fade.
     size_t ActiveSourceCount() const { return entries_.size(); }
+    /// How many times each clip (resource path) has started playing in this run, as a source's clip or a
+    /// one-shot; for scripts and tests that ask what was heard after it ended.
+    const std::map<std::string, int, std::less<>>& StartedClips() const { return started_; }
 
     /* CALLED BY AudioSource */
     /// Replaces the source's clip voice with a new one that waits `delaySeconds` of real time, then plays.
@@ -93,6 +97,7 @@ class AudioSystem : public System {
 
     std::unique_ptr<AudioDevice> device_;
     std::vector<Entry> entries_;
+    std::map<std::string, int, std::less<>> started_;
 };
 
 }  // namespace engine

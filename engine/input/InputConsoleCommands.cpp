@@ -57,12 +57,31 @@ CommandResult Key(CommandContext& ctx) {
     });
 }
 
+CommandResult Pointer(CommandContext& ctx) {
+    if (ctx.ArgCount() != 3) return ctx.Usage();
+    const std::string& phase = ctx.Arg(0);
+    const auto x = Number(ctx.Arg(1));
+    const auto y = Number(ctx.Arg(2));
+    if (!x || !y) return ctx.Usage();
+    if (phase == "down") {
+        Input::FeedPointer(PointerPhase::Down, Vec2(*x, *y));
+    } else if (phase == "move") {
+        Input::FeedPointer(PointerPhase::Move, Vec2(*x, *y));
+    } else if (phase == "up") {
+        Input::FeedPointer(PointerPhase::Up, Vec2(*x, *y));
+    } else {
+        return ctx.Usage();
+    }
+    return CommandResult::Ok();
+}
+
 }  // namespace
 
 void RegisterInputConsoleCommands(Console& console) {
     console.Register("stick", "X Y", Stick);
     console.Register("release", "", Release);
     console.Register("key", "NAME [down|up]", Key);
+    console.Register("pointer", "down|move|up X Y", Pointer);
 }
 
 }  // namespace engine

@@ -4,11 +4,14 @@
 
 namespace game {
 
+class ButtonSound;
 class FloatingText;
 class FloatingTextPlayer;
 class SampleSound2D;
+class SiteSounds;
 class Sound2D;
 class Sound2DKey2AudioProxy;
+class SoundCommands;
 class Sound3D;
 
 }  // namespace game

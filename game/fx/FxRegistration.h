@@ -3,7 +3,8 @@
 
 namespace game {
 
-/// Registers Sound2D and Sound3D with the type registry.
+/// Registers Sound2D, Sound3D, FloatingTextPlayer, ButtonSound and SiteSounds with the type registry, and
+/// adds the `sounds` console command.
 void RegisterFxTypes();
 
 }  // namespace game

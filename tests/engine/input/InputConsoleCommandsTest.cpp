@@ -80,11 +80,21 @@ TEST_F(InputConsoleCommandsTest, StickHoldsUntilRelease) {
     EXPECT_NE(out.str().find("ok 5 stick 3 4 = (0.6, 0.8)"), std::string::npos) << out.str();
 }
 
+TEST_F(InputConsoleCommandsTest, PointerPressesMovesAndReleasesTheMouse) {
+    RunScript("pointer down 10 20\nframes 1\npointer move 30 40\nframes 1\npointer up 35 45\n");
+    EXPECT_EQ(exitCode, 0) << out.str();
+    EXPECT_TRUE(Input::PointerUp());
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_EQ(Input::PointerPosition(), engine::Vec2(35, 45));
+    EXPECT_EQ(Input::PointerPressPosition(), engine::Vec2(10, 20));
+}
+
 TEST_F(InputConsoleCommandsTest, BadArgumentsFailTheScript) {
     const struct {
         const char* line;
-    } cases[] = {{"stick 1"},     {"stick a b"}, {"stick 1 nan"},    {"stick 1 2 3"},
-                 {"release now"}, {"key"},       {"key F5 sideways"}};
+    } cases[] = {{"stick 1"},          {"stick a b"},     {"stick 1 nan"},     {"stick 1 2 3"},
+                 {"release now"},      {"key"},           {"key F5 sideways"}, {"pointer down 1"},
+                 {"pointer drag 1 2"}, {"pointer up x 2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         out.str("");

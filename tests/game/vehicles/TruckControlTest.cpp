@@ -1,5 +1,5 @@
 // The player's truck by the truck shop's level: the truck shown on creation, the swap at the truck's place
-// when the level rises, and the truck pack jumping to the top model.
+// when the level rises (the listener going with it), and the truck pack jumping to the top model.
 
 #include "game/vehicles/TruckControl.h"
 
@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "game/fx/Sound3D.h"
 #include "game/monetization/IapManager.h"
 #include "tests/game/vehicles/TruckFixture.h"
 
@@ -160,6 +162,40 @@ TEST_F(TruckControlTest, TheTruckPackJumpsToTheTopModelAtOnce) {
     iap->SetStatus();
     EXPECT_EQ(Shown(control), "Truck9");
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(TruckControlTest, TheListenerRidesOnTheTruckThePlayerDrives) {
+    TruckControl* control = PlayerTruck();
+    ASSERT_NE(control, nullptr);
+    const auto ears = [] {
+        const engine::AudioListener* listener = engine::AudioListener::Active();
+        return listener ? &listener->gameObject() : nullptr;
+    };
+    game::TruckHead* first = control->CurrentTruckHead();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ears(), &first->gameObject());
+    EXPECT_EQ(game::Sound3D::GetAudioListener(), &first->gameObject());
+
+    struct Step {
+        int level;
+        const char* shown;
+    };
+    for (const Step s : {Step{2, "Truck2"}, Step{5, "Truck5"}}) {
+        SetShopLevel(s.level);
+        ASSERT_EQ(Shown(control), s.shown);
+        game::TruckHead* head = control->CurrentTruckHead();
+        EXPECT_EQ(ears(), &head->gameObject()) << s.shown;
+        EXPECT_EQ(game::Sound3D::GetAudioListener(), &head->gameObject()) << s.shown;
+    }
+
+    // Out of the truck (another vehicle takes over), nothing of it listens; back in, it does again.
+    game::TruckHead* head = control->CurrentTruckHead();
+    head->StopControl();
+    EXPECT_EQ(ears(), nullptr);
+    EXPECT_EQ(game::Sound3D::GetAudioListener(), nullptr);
+    head->StartControl(nullptr);
+    EXPECT_EQ(ears(), &head->gameObject());
+    EXPECT_EQ(game::Sound3D::GetAudioListener(), &head->gameObject());
 }
 
 }  // namespace
