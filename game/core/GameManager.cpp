@@ -127,6 +127,10 @@ int GameManager::AddToBalance(int balance, int amount, const char* what) {
     return static_cast<int>(sum);
 }
 
+void GameManager::StoreBalance(const char* key, int balance, int64_t pending) {
+    engine::Prefs::SetInt(key, static_cast<int>(std::clamp<int64_t>(balance + pending, 0, IntMax)));
+}
+
 int GameManager::GetCurrentCoin() {
     if (currentCoin == -1) currentCoin = PrefValues::ReadInt(PrefKeys::Coin, 0, 0, IntMax);
     return currentCoin;
@@ -134,12 +138,23 @@ int GameManager::GetCurrentCoin() {
 
 void GameManager::AddCoin(int addCoin, bool isSmooth) {
     currentCoin = AddToBalance(GetCurrentCoin(), addCoin, "AddCoin");
-    engine::Prefs::SetInt(PrefKeys::Coin, currentCoin);
+    StoreBalance(PrefKeys::Coin, currentCoin, pendingCoin_);
     OnCoinChange.Raise(isSmooth);
 }
 
 void GameManager::AddCoinDelaySmooth(int addCoin, float delayTime) {
-    TansyUtils::DelayAction([this, addCoin] { AddCoin(addCoin, true); }, delayTime, this);
+    // Whatever handed these coins over (a pickup of the money pile, say) writes its own record in this frame:
+    // the coins are stored in the same frame, or a quit before they arrive would lose them for good. Only the
+    // balance the game shows and spends from waits for the flight.
+    GetCurrentCoin();
+    pendingCoin_ += addCoin;
+    StoreBalance(PrefKeys::Coin, currentCoin, pendingCoin_);
+    TansyUtils::DelayAction(
+        [this, addCoin] {
+            pendingCoin_ -= addCoin;
+            AddCoin(addCoin, true);
+        },
+        delayTime, this);
 }
 
 bool GameManager::UseCoin(int useCoin) {
@@ -151,7 +166,7 @@ bool GameManager::UseCoin(int useCoin) {
     if (balance < useCoin) return false;
     currentCoin = balance - useCoin;
     GameData::FireTaskEvent("CostMoney", useCoin);
-    engine::Prefs::SetInt(PrefKeys::Coin, currentCoin);
+    StoreBalance(PrefKeys::Coin, currentCoin, pendingCoin_);
     OnCoinChange.Raise(false);
     return true;
 }
@@ -188,16 +203,24 @@ int GameManager::GetCurrentDiamond() {
 
 void GameManager::AddDiamond(int addDiamond, bool isSmooth) {
     currentDiamond = AddToBalance(GetCurrentDiamond(), addDiamond, "AddDiamond");
-    if (!IsNeedShowDiamond()) {
-        isNeedShowDiamond = 1;
-        engine::Prefs::SetInt(PrefKeys::DiamondShow, 1);
-    }
-    engine::Prefs::SetInt(PrefKeys::Diamond, currentDiamond);
+    MarkDiamondsShown();
+    StoreBalance(PrefKeys::Diamond, currentDiamond, pendingDiamond_);
     OnDiamondChange.Raise(isSmooth);
 }
 
 void GameManager::AddDiamondDelaySmooth(int addDiamond, float delayTime) {
-    TansyUtils::DelayAction([this, addDiamond] { AddDiamond(addDiamond, true); }, delayTime, this);
+    // Stored at once, shown after the flight: see AddCoinDelaySmooth. The mark that shows the diamond counter
+    // goes with them, or a restart would hide diamonds the player has.
+    GetCurrentDiamond();
+    if (addDiamond > 0) MarkDiamondsShown();
+    pendingDiamond_ += addDiamond;
+    StoreBalance(PrefKeys::Diamond, currentDiamond, pendingDiamond_);
+    TansyUtils::DelayAction(
+        [this, addDiamond] {
+            pendingDiamond_ -= addDiamond;
+            AddDiamond(addDiamond, true);
+        },
+        delayTime, this);
 }
 
 bool GameManager::UseDiamond(int useDiamond) {
@@ -208,13 +231,19 @@ bool GameManager::UseDiamond(int useDiamond) {
     const int balance = GetCurrentDiamond();
     if (balance < useDiamond) return false;
     currentDiamond = balance - useDiamond;
-    engine::Prefs::SetInt(PrefKeys::Diamond, currentDiamond);
+    StoreBalance(PrefKeys::Diamond, currentDiamond, pendingDiamond_);
     OnDiamondChange.Raise(false);
     return true;
 }
 
 void GameManager::RefreshDiamond(bool isSmooth) {
     OnDiamondChange.Raise(isSmooth);
+}
+
+void GameManager::MarkDiamondsShown() {
+    if (IsNeedShowDiamond()) return;
+    isNeedShowDiamond = 1;
+    engine::Prefs::SetInt(PrefKeys::DiamondShow, 1);
 }
 
 bool GameManager::IsNeedShowDiamond() {

@@ -4,7 +4,9 @@
 // keys of the site: F5 reloads the game scene (with the developer overlay up, never under an advert or a
 // purchase dialog), the back key (Escape) closes the game.
 //
-// Balances are loaded from the preference store on first use and written through on every change.
+// Balances are loaded from the preference store on first use and written through on every change. Coins and
+// diamonds still flying to the counter from a pickup are already stored: the stored balance is the one shown
+// plus what is on its way.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +31,9 @@ class GameManager : public Singleton<GameManager> {
     int GetCurrentCoin();
     /// Adds coins (a negative amount takes them away, never below 0); stores; raises OnCoinChange(isSmooth).
     void AddCoin(int addCoin, bool isSmooth);
-    /// AddCoin(addCoin, true) after `delayTime` seconds of game time (when the flying money arrives).
+    /// AddCoin(addCoin, true) after `delayTime` seconds of game time (when the flying money arrives). The
+    /// stored balance ("coin") counts the coins at once, so the caller's own record and the credit are
+    /// committed together; GetCurrentCoin() and OnCoinChange follow when they arrive.
     void AddCoinDelaySmooth(int addCoin, float delayTime);
     /// Spends coins: false, with nothing changed or raised, when the balance is short (the buyer raises
     /// OnCoinNotEnough) or the amount is negative. Else fires the task event CostMoney, stores and raises
@@ -47,6 +51,7 @@ class GameManager : public Singleton<GameManager> {
     int GetCurrentDiamond();
     /// As AddCoin; the first diamonds ever also make the diamond counter show.
     void AddDiamond(int addDiamond, bool isSmooth);
+    /// As AddCoinDelaySmooth: stored at once, in the balance after `delayTime`.
     void AddDiamondDelaySmooth(int addDiamond, float delayTime);
     /// As UseCoin, without a task event.
     bool UseDiamond(int useDiamond);
@@ -105,9 +110,16 @@ class GameManager : public Singleton<GameManager> {
     void CountPlaySecond();
     // `balance` + `amount`, floored at 0 and clamped to the int range; logs what it had to repair.
     static int AddToBalance(int balance, int amount, const char* what);
+    // Stores `balance` plus what is still on its way to it, clamped to 0 .. the int range.
+    static void StoreBalance(const char* key, int balance, int64_t pending);
+    // Sets "diamond-show" once.
+    void MarkDiamondsShown();
 
     int currentCoin = -1;
     int currentDiamond = -1;
+    // Delayed additions already stored but not yet in the balance (see AddCoinDelaySmooth).
+    int64_t pendingCoin_ = 0;
+    int64_t pendingDiamond_ = 0;
     int isNeedShowDiamond = -1;
     int currentStageLevel = -1;
     int isRemoveAds = -1;

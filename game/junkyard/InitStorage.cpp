@@ -1,6 +1,6 @@
 #include "game/junkyard/InitStorage.h"
 
-#include <climits>
+#include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -19,8 +19,9 @@ void InitStorage::InitReal() {
 }
 
 void InitStorage::LoadData() {
-    // A hand-edited negative value reads as an empty pile.
-    leftMoney = PrefValues::ReadInt(PrefKeys::InitMoney, totalMoney, 0, INT_MAX);
+    // A pile never holds more than it started with: a hand-edited value above the total would mint coins, and
+    // a negative one reads as an empty pile. Either is logged.
+    leftMoney = PrefValues::ReadInt(PrefKeys::InitMoney, totalMoney, 0, std::max(totalMoney, 0));
 }
 
 void InitStorage::SaveData() {

@@ -34,7 +34,7 @@ class InitStorage : public StorageBase {
     std::vector<engine::Ref<Money>> moneyList;
 
   protected:
-    /// Reads what is left ("InitMoney", default totalMoney).
+    /// Reads what is left ("InitMoney", default totalMoney), brought into 0 .. totalMoney.
     void InitReal() override;
     void LoadData() override;
     void SaveData() override;

@@ -150,22 +150,46 @@ TEST_F(GameManagerTest, FirstDiamondsShowTheCounterAndMarkItOnce) {
     EXPECT_EQ(Prefs::GetInt("diamond-show"), 7);
 }
 
-TEST_F(GameManagerTest, DelayedAdditionsArriveSmoothAfterTheDelayAndDieWithTheManager) {
+// The balance the game shows and spends from waits for the flight; the stored one does not, so that a quit
+// in between loses nothing.
+TEST_F(GameManagerTest, DelayedAdditionsAreStoredAtOnceAndArriveSmoothAfterTheDelay) {
     GameManager* manager = ManagerWith(0, 0);
     manager->AddCoinDelaySmooth(40, 0.5f);
     manager->AddDiamondDelaySmooth(2, 0.5f);
+    EXPECT_EQ(Prefs::GetInt("coin"), 40);
+    EXPECT_EQ(Prefs::GetInt("diamond"), 2);
+    EXPECT_EQ(Prefs::GetInt("diamond-show"), 1) << "a restart must show the diamonds";
     Frames(20);  // 0.33 s
     EXPECT_EQ(manager->GetCurrentCoin(), 0);
+    EXPECT_EQ(manager->GetCurrentDiamond(), 0);
+    EXPECT_TRUE(coinEvents.empty());
+    EXPECT_FALSE(manager->UseCoin(10)) << "coins still in flight cannot be spent";
     Frames(20);
     EXPECT_EQ(manager->GetCurrentCoin(), 40);
     EXPECT_EQ(manager->GetCurrentDiamond(), 2);
+    EXPECT_EQ(Prefs::GetInt("coin"), 40);
+    EXPECT_EQ(Prefs::GetInt("diamond"), 2);
     EXPECT_EQ(coinEvents, std::vector<bool>{true});
     EXPECT_EQ(diamondEvents, std::vector<bool>{true});
 
+    // Spending and earning while notes fly keep them in the stored balance.
+    manager->AddCoinDelaySmooth(25, 0.5f);
+    ASSERT_TRUE(manager->UseCoin(30));
+    EXPECT_EQ(Prefs::GetInt("coin"), 35);
+    manager->AddCoin(5, false);
+    EXPECT_EQ(Prefs::GetInt("coin"), 40);
+    Frames(40);
+    EXPECT_EQ(manager->GetCurrentCoin(), 40);
+    EXPECT_EQ(Prefs::GetInt("coin"), 40);
+
+    // The manager going (the game closing) with a note in flight: the delayed call dies with it, the coins
+    // are stored already and the next launch has them.
     manager->AddCoinDelaySmooth(40, 0.5f);
     runtime->Destroy(&manager->gameObject());
     Frames(60);
-    EXPECT_EQ(Prefs::GetInt("coin"), 40);
+    EXPECT_EQ(Prefs::GetInt("coin"), 80);
+    Relaunch(engine::Date{2026, 3, 14});
+    EXPECT_EQ(GameManager::Instance()->GetCurrentCoin(), 80);
 }
 
 TEST_F(GameManagerTest, LaunchesAndDaysAreCountedFromTheCalendar) {

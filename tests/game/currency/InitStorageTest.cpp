@@ -1,11 +1,13 @@
-// The starting money pile: what a new site lays out, what each collected pickup stores, and a restart with
-// the preference file reopened laying out only what is left, or nothing at all once the pile is empty.
+// The starting money pile: what a new site lays out, what each collected pickup stores, a restart with the
+// preference file reopened laying out only what is left, or nothing at all once the pile is empty, and a
+// kill while the collected coins are still flying to the counter.
 
 #include "game/junkyard/InitStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
@@ -132,6 +134,73 @@ TEST_F(InitStorageTest, AHandEditedNegativeValueReadsAsAnEmptyPile) {
     Frames(1);
     EXPECT_FALSE(pile->gameObject().ActiveSelf());
     EXPECT_TRUE(All<game::Money>(true).empty());
+}
+
+// A kill between a pickup and the moment its coins reach the counter keeps only what the store committed at
+// the end of the frame: the pile's record and the balance must move in that same commit.
+TEST_F(InitStorageTest, AKillBeforeTheCoinsArriveLosesNone) {
+    game::InitStorage* pile = MakePile(2000);
+    Frames(1);
+    ASSERT_EQ(LaidOut(), (std::vector<int>{1000, 1000}));
+    const int shown = gm->GetCurrentCoin();
+
+    PickupWorth(1000)->Collect();
+    Frames(1);
+    ASSERT_TRUE(store->Commit());  // the end of the frame
+    EXPECT_EQ(gm->GetCurrentCoin(), shown) << "the counter still waits for the flying note";
+    {
+        // What a relaunch after the kill would open.
+        auto reopened = engine::PrefStore::Open(store->Path());
+        EXPECT_EQ(reopened->GetInt(game::PrefKeys::InitMoney, -1), 1000);
+        EXPECT_EQ(reopened->GetInt(game::PrefKeys::Coin, -1), shown + 1000);
+    }
+
+    // The game freezes (time scale 0) with the second note in flight: still nothing lost.
+    runtime->clock().SetTimeScale(0);
+    PickupWorth(1000)->Collect();
+    Seconds(2);
+    ASSERT_TRUE(store->Commit());
+    EXPECT_FALSE(pile->gameObject().ActiveSelf());
+    {
+        auto reopened = engine::PrefStore::Open(store->Path());
+        EXPECT_EQ(reopened->GetInt(game::PrefKeys::InitMoney, -1), 0);
+        EXPECT_EQ(reopened->GetInt(game::PrefKeys::Coin, -1), shown + 2000);
+    }
+
+    // Once the notes land the balance catches up, and nothing is counted twice.
+    runtime->clock().SetTimeScale(1);
+    Seconds(0.5);
+    EXPECT_EQ(CoinsEarned(), 2000);
+    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::Coin), shown + 2000);
+}
+
+TEST_F(InitStorageTest, AStoredValueOutsideThePileIsBroughtIntoIt) {
+    struct Case {
+        int stored;
+        int left;
+        bool logged;
+    };
+    const Case cases[] = {
+        {INT_MAX, 2000, true}, {2001, 2000, true}, {2000, 2000, false},
+        {1234, 1234, false},   {0, 0, false},      {-300, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Log::ClearCapture();
+        engine::Prefs::SetInt(game::PrefKeys::InitMoney, c.stored);
+        game::InitStorage* pile = MakePile(2000);
+        Frames(1);
+        EXPECT_EQ(pile->leftMoney, c.left);
+        int laidOut = 0;
+        for (game::Money* m : All<game::Money>())
+            laidOut += m->money;
+        EXPECT_EQ(laidOut, c.left);
+        EXPECT_EQ(engine::Log::Contains("Stored value of 'InitMoney'"), c.logged);
+        for (game::Money* m : All<game::Money>(true))
+            runtime->Destroy(&m->gameObject());
+        runtime->Destroy(&pile->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(InitStorageTest, ThePrefabIsTheTwoThousandCoinPile) {
