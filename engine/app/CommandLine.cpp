@@ -7,14 +7,14 @@ namespace engine {
 
 namespace {
 
-CommandLine::Apply Flag(bool AppOptions::*member) {
+CommandLine::Apply FlagOption(bool AppOptions::*member) {
     return [member](AppOptions& o, const std::string&, std::string&) {
         o.*member = true;
         return true;
     };
 }
 
-CommandLine::Apply Text(std::string AppOptions::*member) {
+CommandLine::Apply TextOption(std::string AppOptions::*member) {
     return [member](AppOptions& o, const std::string& value, std::string& error) {
         if (value.empty()) {
             error = "an empty value";
@@ -25,7 +25,7 @@ CommandLine::Apply Text(std::string AppOptions::*member) {
     };
 }
 
-CommandLine::Apply Count(std::optional<uint64_t> AppOptions::*member) {
+CommandLine::Apply CountOption(std::optional<uint64_t> AppOptions::*member) {
     return [member](AppOptions& o, const std::string& value, std::string& error) {
         // Digits only: "-1", "+5", " 5" and "0x5" are refused rather than guessed at.
         uint64_t n = 0;
@@ -43,13 +43,15 @@ CommandLine::Apply Count(std::optional<uint64_t> AppOptions::*member) {
 }  // namespace
 
 CommandLine::CommandLine() {
-    Add({"--headless", "", "run without a window, as fast as the CPU allows", Flag(&AppOptions::headless)});
+    Add({"--headless", "", "run without a window, as fast as the CPU allows",
+         FlagOption(&AppOptions::headless)});
     Add({"--script", "FILE", "run the console commands in FILE; the run ends with it",
-         Text(&AppOptions::scriptPath)});
-    Add({"--console", "", "read console commands from standard input", Flag(&AppOptions::console)});
+         TextOption(&AppOptions::scriptPath)});
+    Add({"--console", "", "read console commands from standard input", FlagOption(&AppOptions::console)});
     Add({"--data-dir", "DIR", "keep preferences and the log in DIR (default $XDG_DATA_HOME/gearhollow)",
-         Text(&AppOptions::dataDir)});
-    Add({"--seed", "N", "seed the random numbers with N, for a repeatable run", Count(&AppOptions::seed)});
+         TextOption(&AppOptions::dataDir)});
+    Add({"--seed", "N", "seed the random numbers with N, for a repeatable run",
+         CountOption(&AppOptions::seed)});
     Add({"--date", "YYYY-MM-DD", "start the calendar on this date",
          [](AppOptions& o, const std::string& value, std::string& error) {
              Date d;
@@ -61,11 +63,11 @@ CommandLine::CommandLine() {
              return true;
          }});
     Add({"--scene", "NAME", "start in scene NAME (default: startScene of content/Project.json)",
-         Text(&AppOptions::scene)});
-    Add({"--frames", "N", "stop after N frames", Count(&AppOptions::frames)});
-    Add({"--content", "DIR", "read content from DIR", Text(&AppOptions::contentDir)});
+         TextOption(&AppOptions::scene)});
+    Add({"--frames", "N", "stop after N frames", CountOption(&AppOptions::frames)});
+    Add({"--content", "DIR", "read content from DIR", TextOption(&AppOptions::contentDir)});
     Add({"--screenshot", "FILE", "render --frames N frames (default 3), write a PNG of the last and exit",
-         Text(&AppOptions::screenshotPath)});
+         TextOption(&AppOptions::screenshotPath)});
     Add({"--ads", "MODE", "advert availability on desktop: always, never or flaky (every other request)",
          [](AppOptions& o, const std::string& value, std::string& error) {
              if (value != "always" && value != "never" && value != "flaky") {
@@ -104,8 +106,8 @@ CommandLine::CommandLine() {
              o.sdkReadySeconds = seconds;
              return true;
          }});
-    Add({"--help", "", "print this help and exit", Flag(&AppOptions::help)});
-    Add({"--version", "", "print the version and exit", Flag(&AppOptions::version)});
+    Add({"--help", "", "print this help and exit", FlagOption(&AppOptions::help)});
+    Add({"--version", "", "print the version and exit", FlagOption(&AppOptions::version)});
 }
 
 void CommandLine::Add(Option option) {
