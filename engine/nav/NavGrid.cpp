@@ -56,6 +56,21 @@ float NavDistance(Vec2 p, const NavFootprint& f) {
     return anyLeft && anyRight ? nearest : 0.0f;
 }
 
+// Whether `p` lies on the footprint: the distance test without the distances, for the ground's many cells.
+bool NavInside(Vec2 p, const NavFootprint& f) {
+    const auto& pts = f.points;
+    if (f.kind != NavFootprint::Kind::Polygon || pts.size() < 3) return NavDistance(p, f) == 0;
+    bool anyLeft = false;
+    bool anyRight = false;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a = pts[i];
+        const float side = NavCross(pts[(i + 1) % pts.size()] - a, p - a);
+        anyLeft = anyLeft || side > 0;
+        anyRight = anyRight || side < 0;
+    }
+    return !(anyLeft && anyRight);
+}
+
 bool NavFiniteFootprint(const NavFootprint& f) {
     if (!std::isfinite(f.radius) || f.radius < 0) return false;
     return std::all_of(f.points.begin(), f.points.end(),
@@ -128,7 +143,7 @@ void NavGrid::Build(Vec2 min, Vec2 max, const std::vector<NavFootprint>& obstacl
             for (int z = z0; z <= z1; ++z) {
                 for (int x = x0; x <= x1; ++x) {
                     const int c = z * width_ + x;
-                    if (onGround[c] == 0 && NavDistance(CentreOf(c), f) == 0) onGround[c] = 1;
+                    if (onGround[c] == 0 && NavInside(CentreOf(c), f)) onGround[c] = 1;
                 }
             }
         }
