@@ -273,9 +273,17 @@ int NavGrid::NearestFreeCell(Vec2 p, float radius, float maxDistance, int compon
                              const std::vector<int32_t>* labels) const {
     if (cells_.empty() || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return -1;
     const float size = settings_.cellSize;
-    const int reach = static_cast<int>(std::ceil(maxDistance / size)) + 1;
-    const int cx = static_cast<int>(std::floor((p.x - origin_.x) / size));
-    const int cz = static_cast<int>(std::floor((p.y - origin_.y) / size));
+    const float fx = std::floor((p.x - origin_.x) / size);
+    const float fz = std::floor((p.y - origin_.y) / size);
+    // No search reaches past the grid's own size.
+    const float span = std::min(std::ceil(maxDistance / size) + 1, static_cast<float>(width_ + height_));
+    // Far off the grid (or not a number) nothing is near: and no cast of a huge float to an int.
+    if (!(fx >= -span) || !(fz >= -span) || !(fx <= static_cast<float>(width_) + span) ||
+        !(fz <= static_cast<float>(height_) + span))
+        return -1;
+    const int reach = static_cast<int>(span);
+    const int cx = static_cast<int>(fx);
+    const int cz = static_cast<int>(fz);
     int best = -1;
     float bestDistance = maxDistance;
     for (int z = std::max(0, cz - reach); z <= std::min(height_ - 1, cz + reach); ++z) {

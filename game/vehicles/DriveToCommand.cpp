@@ -172,8 +172,10 @@ std::optional<CommandResult> DriveToCommand::Plan(const Vec3& at, const DrivenVe
     path_ = {at, wanted};
 
     engine::NavSystem* nav = engine::NavSystem::ForCurrentRuntime();
-    if (nav == nullptr || nav->Grid().Empty()) return std::nullopt;  // no ground known: straight at it
+    if (nav == nullptr) return std::nullopt;
+    const bool noGround = nav->Grid().Empty();  // brings the grid up to date
     planVersion_ = nav->BuiltVersion();
+    if (noGround) return std::nullopt;  // nothing known to drive round: straight at it
 
     const auto noWay = [&](engine::NavFailure why) {
         return CommandResult::Error("no way to '" + targetName_ + "' from (" + Fixed(at.x, 2) + ", " +

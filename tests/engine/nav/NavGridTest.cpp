@@ -227,6 +227,11 @@ TEST_F(NavGridTest, BadFootprintsAndBoundsAreLeftOut) {
     EXPECT_EQ(grid.FindPath({1, 0, 2}, {1, 0, 3}, NavTestAgent(1)).failure, NavFailure::OutsideArea);
     EXPECT_EQ(grid.FindPath({std::nanf(""), 0, 0}, {1, 0, 3}, NavTestAgent(1)).failure,
               NavFailure::OutsideArea);
+    // Points far off the grid, or not numbers at all, find nothing near them.
+    Build({});
+    EXPECT_EQ(grid.NearestFree({std::nanf(""), 0, 0}, 1, 5), std::nullopt);
+    EXPECT_EQ(grid.NearestFree({1e30f, 0, -1e30f}, 1, 1e30f), std::nullopt);
+    EXPECT_FALSE(grid.IsClear({0, 0, 0}, {1e30f, 0, 0}, 1));
 }
 
 }  // namespace
