@@ -7,7 +7,14 @@
 // balance that never runs out; the building's remaining price is topped up before it is reached, so the pad
 // pays for the whole run and the building never completes.
 //
-// Both run a fixed number of frames of 1/60 s on the engine's clock, so every run measures the same frames.
+// BM_SiteNavRebuild builds the site's navigation grid again from its colliders, as the first path query
+// after a building goes up does; BM_SiteNavPath plans the truck's path from the start yard through two gates
+// into the crash ground on the built grid, and BM_SiteNavUnreachable answers a goal inside the junkyard's
+// office, as drive-to asks for it, which takes no search. Counters: cells and obstacles of the grid, corners
+// and length of the path.
+//
+// The frame cases run a fixed number of frames of 1/60 s on the engine's clock, so every run measures the
+// same frames.
 // Counters: heap allocations, draw calls and visible meshes per frame (averaged over the timed frames), the
 // truck's mean ground speed while driving (m/s) and the payment ticks per frame while paying. Nothing is
 // written to disk: the preference store is in memory and the platform's stand-ins keep their records in
@@ -36,6 +43,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -312,6 +320,75 @@ void BM_SitePayingFrame(benchmark::State& state) {
     if (!paying || ticks == 0) state.SkipWithError("the pad stopped paying");
 }
 BENCHMARK(BM_SitePayingFrame)->Unit(benchmark::kMillisecond)->Iterations(TimedFrames);
+
+// The truck's path from where it starts to the crash ground's truck spot, with the drive's clearance.
+engine::NavQuery SiteTruckQuery() {
+    engine::NavQuery q;
+    q.agentRadius = 2.5f;
+    q.goalTolerance = 2.5f;
+    return q;
+}
+
+void BM_SiteNavRebuild(benchmark::State& state) {
+    Site site;
+    engine::NavSystem* nav = engine::NavSystem::ForCurrentRuntime();
+    if (!site.Loaded() || nav == nullptr) {
+        state.SkipWithError("GameScene did not load");
+        return;
+    }
+    for (auto _ : state) {
+        nav->Invalidate();
+        nav->Refresh();
+    }
+    state.counters["cells"] = static_cast<double>(nav->Grid().CellCount());
+    state.counters["obstacles"] = static_cast<double>(nav->ObstacleCount());
+}
+BENCHMARK(BM_SiteNavRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_SiteNavPath(benchmark::State& state) {
+    Site site;
+    engine::NavSystem* nav = engine::NavSystem::ForCurrentRuntime();
+    const game::TruckHead* truck = site.Truck();
+    const engine::GameObject* spot = site.runtime().FindByPath("CrashTruckSpot");
+    if (!site.Loaded() || nav == nullptr || truck == nullptr || spot == nullptr) {
+        state.SkipWithError("the site has no truck or no crash ground");
+        return;
+    }
+    const Vec3 from = truck->transform().Position();
+    const Vec3 to = spot->transform().Position();
+    engine::NavPath path = nav->FindPath(from, to, SiteTruckQuery());  // builds the grid
+    for (auto _ : state) {
+        path = nav->FindPath(from, to, SiteTruckQuery());
+        benchmark::DoNotOptimize(path.points.data());
+    }
+    if (!path.ok()) state.SkipWithError("no path to the crash ground");
+    state.counters["corners"] = static_cast<double>(path.points.size());
+    state.counters["length_m"] = path.Length();
+}
+BENCHMARK(BM_SiteNavPath)->Unit(benchmark::kMillisecond);
+
+void BM_SiteNavUnreachable(benchmark::State& state) {
+    Site site;
+    engine::NavSystem* nav = engine::NavSystem::ForCurrentRuntime();
+    const game::TruckHead* truck = site.Truck();
+    const engine::GameObject* office = site.runtime().FindByPath("JunkYard1");
+    if (!site.Loaded() || nav == nullptr || truck == nullptr || office == nullptr) {
+        state.SkipWithError("the site has no truck or no junkyard");
+        return;
+    }
+    const Vec3 from = truck->transform().Position();
+    const Vec3 inside = office->transform().Position();
+    engine::NavQuery q;
+    q.agentRadius = 1.4f;
+    q.goalTolerance = game::DriveToCommand::ArriveDistance;
+    engine::NavPath path = nav->FindPath(from, inside, q);
+    for (auto _ : state) {
+        path = nav->FindPath(from, inside, q);
+        benchmark::DoNotOptimize(path.failure);
+    }
+    if (path.ok()) state.SkipWithError("a path into the junkyard's office");
+}
+BENCHMARK(BM_SiteNavUnreachable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.25)
 set(GH_ENGINE_LAYERS
   "core"
   "data physics tween"
-  "anim audio automation"
+  "anim audio automation nav"
   "input render"
   "camera ui"
   "app")

@@ -103,4 +103,8 @@ uint64_t PhysicsSystem::StepCount() const {
     return world_->StepCount();
 }
 
+uint64_t PhysicsSystem::StaticLayoutVersion() const {
+    return world_->StaticLayoutVersion();
+}
+
 }  // namespace engine

@@ -99,6 +99,11 @@ class PhysicsSystem : public System {
     size_t JointCount() const;
     /// Physics steps run so far.
     uint64_t StepCount() const;
+    /// A number that changes whenever the solid colliders no dynamic body carries may have changed: one
+    /// entered or left the world, changed its shape, or (a static one) was moved as of the last sync; a body
+    /// turned kinematic or back. The motion of a kinematic body does not change it. For caches of the ground
+    /// layout (navigation).
+    uint64_t StaticLayoutVersion() const;
 
     /// The world behind this system, for the physics components; its header is private to engine/physics.
     PhysicsWorld& World() { return *world_; }

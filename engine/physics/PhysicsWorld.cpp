@@ -375,7 +375,8 @@ void PhysicsWorld::ForgetBody(uint64_t serial) {
         ColliderRecord& rec = *cit->second;
         Detach(rec);
         if (Collider* c = Live<Collider>(rec.id)) {
-            Attach(rec, *c, OwningBody(*c));
+            // Its object going away with the body (deactivated, destroyed), the collider leaves next.
+            Attach(rec, *c, OwningBody(*c), c->gameObject().ActiveInHierarchy() && !c->IsDestroying());
         } else {
             ForgetCollider(s);
         }
@@ -424,7 +425,7 @@ ObjectId PhysicsWorld::OwningBody(const Collider& c) const {
     return {};
 }
 
-void PhysicsWorld::Attach(ColliderRecord& rec, Collider& c, ObjectId body) {
+void PhysicsWorld::Attach(ColliderRecord& rec, Collider& c, ObjectId body, bool layout) {
     GameObject& go = c.gameObject();
     rec.trigger = c.isTrigger;
     rec.layer = go.Layer();
@@ -435,10 +436,12 @@ void PhysicsWorld::Attach(ColliderRecord& rec, Collider& c, ObjectId body) {
     BuildShape(rec);
     BodyRecord* b = FindBodyRecord(body);
     rec.body = b ? body : ObjectId{};
+    rec.inLayout = layout && !rec.trigger && (b == nullptr || b->kinematic);
     if (b && !rec.trigger) {
         PosePart(*b, c, rec.pos, rec.rot);
         b->parts.push_back(rec.serial);
         RebuildCompound(*b);
+        TouchLayout(rec);
         return;
     }
     PoseOwn(c, rec.pos, rec.rot);
@@ -455,9 +458,12 @@ void PhysicsWorld::Attach(ColliderRecord& rec, Collider& c, ObjectId body) {
     rec.object = std::move(o);
     if (b) b->riders.push_back(rec.serial);
     world_->addCollisionObject(rec.object.get(), -1, -1);
+    TouchLayout(rec);
 }
 
 void PhysicsWorld::Detach(ColliderRecord& rec) {
+    TouchLayout(rec);
+    rec.inLayout = false;
     BodyRecord* b = FindBodyRecord(rec.body);
     if (rec.object) {
         world_->removeCollisionObject(rec.object.get());
@@ -622,6 +628,12 @@ void PhysicsWorld::SyncBodySettings(BodyRecord& b, const Rigidbody& rb) {
     }
     if (first || mass != b.mass || rb.isKinematic != b.kinematic) {
         const bool kinematicChanged = !first && rb.isKinematic != b.kinematic;
+        // A body that stops or starts moving on its own takes its solid colliders out of or into the layout.
+        for (uint64_t part : b.parts) {
+            ColliderRecord& rec = *colliders_.at(part);
+            if (rec.inLayout != rb.isKinematic) ++staticVersion_;
+            rec.inLayout = rb.isKinematic;
+        }
         b.mass = mass;
         b.kinematic = rb.isKinematic;
         UpdateMass(b);
@@ -723,6 +735,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec, Collider& c) {
         rec.scale = scale;
         std::unique_ptr<btCollisionShape> old = std::move(rec.btShape);
         BuildShape(rec);
+        TouchLayout(rec);
         if (rec.object) {
             rec.object->setCollisionShape(rec.btShape.get());
             // Cached algorithms were made for the old shape.
@@ -741,6 +754,8 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec, Collider& c) {
         if (p != rec.pos || q != rec.rot) {
             rec.pos = p;
             rec.rot = q;
+            // A kinematic body's riders follow it every step; only a static collider's move is a new layout.
+            if (!rec.body) TouchLayout(rec);
             rec.object->setWorldTransform(MakeTransform(p, q));
             rec.object->setInterpolationWorldTransform(rec.object->getWorldTransform());
             world_->updateSingleAabb(rec.object.get());

@@ -135,6 +135,8 @@ class PhysicsWorld {
     size_t ColliderCount() const { return colliders_.size(); }
     size_t JointCount() const;
     uint64_t StepCount() const { return steps_; }
+    /// Bumped whenever the solid ground layout may have changed (see PhysicsSystem::StaticLayoutVersion).
+    uint64_t StaticLayoutVersion() const { return staticVersion_; }
 
   private:
     struct ColliderRecord {
@@ -150,6 +152,7 @@ class PhysicsWorld {
         std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
         int child = -1;                             // solid part of a body: index in its compound
         uint64_t ancestry = 0;                      // hash of the parent chain, to notice re-parenting
+        bool inLayout = false;                      // solid, and no dynamic body carries it (see TouchLayout)
         Vec3 pos{0, 0, 0};                          // pose last pushed: world for an own object,
         Quat rot{1, 0, 0, 0};                       //   relative to the body for a part
     };
@@ -195,7 +198,8 @@ class PhysicsWorld {
     BodyRecord* FindBodyRecord(ObjectId id) const;
     JointRecord* FindJoint(ObjectId id) const;
     ObjectId OwningBody(const Collider& c) const;
-    void Attach(ColliderRecord& rec, Collider& c, ObjectId body);
+    // `layout` false: the collider is about to leave and never counts in the static layout meanwhile.
+    void Attach(ColliderRecord& rec, Collider& c, ObjectId body, bool layout = true);
     void Detach(ColliderRecord& rec);
     void Rehome(ColliderRecord& rec, Collider& c, ObjectId body);
     void BuildShape(ColliderRecord& rec);
@@ -205,6 +209,10 @@ class PhysicsWorld {
     void ReaddObject(ColliderRecord& rec);
     void RefreshAllPairs();
     void SetIds(btCollisionObject& o, ObjectId id, BulletKind kind) const;
+    /// Bumps the static layout version when `rec` counts in the layout (solid, carried by no dynamic body).
+    void TouchLayout(const ColliderRecord& rec) {
+        if (rec.inLayout) ++staticVersion_;
+    }
 
     /* sync helpers */
     void SyncBodySettings(BodyRecord& b, const Rigidbody& rb);
@@ -246,6 +254,7 @@ class PhysicsWorld {
     ContactTracker tracker_;
     uint64_t nextSerial_ = 1;
     uint64_t steps_ = 0;
+    uint64_t staticVersion_ = 0;
     float dt_ = 0.02f;
     bool autoSync_ = true;
 };

@@ -21,7 +21,7 @@ float UnscaledDeltaTime() {
     return rt ? rt->clock().UnscaledDeltaTime() : 0.0f;
 }
 
-bool Finite(Vec2 v) {
+bool ScrollFinite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
@@ -30,7 +30,7 @@ bool Finite(Vec2 v) {
 void ScrollRect::LateUpdate() {
     if (dragging_) return;
     const float dt = UnscaledDeltaTime();
-    if (!inertia || !Finite(velocity_)) velocity_ = {0, 0};
+    if (!inertia || !ScrollFinite(velocity_)) velocity_ = {0, 0};
     if (dt > 0 && velocity_ != Vec2(0, 0)) {
         ScrollBy(velocity_ * dt);
         const float keep = std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
@@ -90,7 +90,7 @@ RectTransform* ScrollRect::Viewport() const {
 }
 
 void ScrollRect::ScrollBy(Vec2 delta) {
-    if (!Finite(delta)) return;
+    if (!ScrollFinite(delta)) return;
     MoveContent({horizontal ? delta.x : 0.0f, vertical ? delta.y : 0.0f});
     if (movementType == ScrollMovement::Clamped) {
         const Vec2 offset = ClampOffset();
@@ -117,7 +117,7 @@ Vec2 ScrollRect::NormalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedPosition(Vec2 position) {
-    if (!Finite(position)) return;
+    if (!ScrollFinite(position)) return;
     UiRect c, v;
     if (!Bounds(c, v)) return;
     Vec2 delta(0, 0);
@@ -162,7 +162,7 @@ bool ScrollRect::Bounds(UiRect& contentBounds, UiRect& viewBounds) const {
         }
     }
     contentBounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    return Finite(lo) && Finite(hi);
+    return ScrollFinite(lo) && ScrollFinite(hi);
 }
 
 Vec2 ScrollRect::ClampOffset() const {
@@ -188,7 +188,7 @@ std::optional<Vec2> ScrollRect::PointerInViewport(Vec2 screenPoint) const {
 }
 
 void ScrollRect::MoveContent(Vec2 delta) {
-    if (delta == Vec2(0, 0) || !Finite(delta)) return;
+    if (delta == Vec2(0, 0) || !ScrollFinite(delta)) return;
     RectTransform* box = content.Get();
     RectTransform* view = Viewport();
     if (box == nullptr || view == nullptr) return;

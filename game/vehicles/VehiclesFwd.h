@@ -15,6 +15,7 @@ class PlayerAnimatorControl;
 class PlayerMotion;
 class PlayerSoundControl;
 class PlayerUserControl;
+class PlayerVehicles;
 class TriggerCounter;
 class TruckControl;
 class TruckHead;

@@ -468,6 +468,65 @@ TEST_F(PhysicsSystemTest, TriggersNeverPushAndKinematicBodiesDoNotCollideWithSta
 
 /* DETERMINISM */
 
+/* STATIC LAYOUT */
+
+// The layout version moves for what changes the standing ground layout and for nothing else: dynamic bodies
+// come, go and fly about (money notes) without touching it.
+TEST_F(PhysicsSystemTest, TheStaticLayoutVersionFollowsOnlySolidCollidersNoDynamicBodyCarries) {
+    struct Case {
+        const char* what;
+        bool changes;
+        std::function<void(GameObject& wall, GameObject& note)> act;
+    };
+    const Case cases[] = {
+        {"a step with a note flying", false, [](GameObject&, GameObject&) {}},
+        {"the note destroyed with its body", false,
+         [this](GameObject&, GameObject& note) { runtime->DestroyImmediate(&note); }},
+        {"the note's object deactivated", false,
+         [](GameObject&, GameObject& note) { note.SetActive(false); }},
+        {"a trigger added", false,
+         [this](GameObject&, GameObject&) {
+             GameObject* zone = Object("Zone", {5, 0, 5});
+             zone->SetActive(false);  // a collider enters the world solid unless it is a trigger by then
+             Box(zone, {1, 1, 1}, true);
+             zone->SetActive(true);
+         }},
+        {"a static box added", true,
+         [this](GameObject&, GameObject&) {
+             Box(Object("Post", {5, 0, 5}), {1, 1, 1});
+         }},
+        {"the wall moved", true,
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({0, 0, 3});
+         }},
+        {"the wall resized", true,
+         [](GameObject& wall, GameObject&) {
+             wall.GetComponent<engine::BoxCollider>()->size = {9, 1, 1};
+         }},
+        {"the wall deactivated", true, [](GameObject& wall, GameObject&) { wall.SetActive(false); }},
+        {"the note's body turned kinematic", true,
+         [](GameObject&, GameObject& note) { note.GetComponent<engine::Rigidbody>()->isKinematic = true; }},
+        {"the note's body removed, its collider left standing", true,
+         [this](GameObject&, GameObject& note) {
+             runtime->DestroyImmediate(note.GetComponent<engine::Rigidbody>());
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject* wall = Object("Wall", {0, 0, 0});
+        Box(wall, {8, 1, 1});
+        GameObject* note = Object("Note", {0, 3, 0});
+        Body(note)->SetVelocity({2, 0, 1});
+        Sphere(note, 0.2f);
+        Steps(2);
+        const uint64_t before = physics->StaticLayoutVersion();
+        c.act(*wall, *note);
+        Steps(2);
+        EXPECT_EQ(physics->StaticLayoutVersion() != before, c.changes) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PhysicsSystemTest, SameSceneSameSeedSamePoses) {
     const auto run = [this] {
         TearDown();
