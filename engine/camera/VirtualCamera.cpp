@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -104,22 +105,64 @@ CameraState VirtualCamera::State() const {
     return s;
 }
 
-Vec3 VirtualCamera::WantedPosition(GameObject& target) const {
+bool VirtualCamera::IsFraming() const {
+    const bool box = std::isfinite(framingExtents.x) && std::isfinite(framingExtents.y) &&
+                     std::isfinite(framingExtents.z) && glm::length(framingExtents) > 0;
+    return box || keepGroundInView;
+}
+
+float VirtualCamera::ScreenAspect() {
+    if (const RenderSystem* rs = RenderSystem::Current()) {
+        const Vec2 size = rs->ScreenSize();
+        if (size.x > 0 && size.y > 0 && std::isfinite(size.x / size.y)) return size.x / size.y;
+    }
+    return 9.0f / 16.0f;
+}
+
+Vec3 VirtualCamera::WantedPosition(GameObject& target, std::optional<Quat>& rotation) {
     Vec3 offset = Finite(followOffset) ? followOffset : Vec3(0, 0, 0);
-    if (auto* group = target.GetComponent<TargetGroup>()) {
-        group->UpdateTransform();
+    const Transform& t = target.transform();
+    auto* group = target.GetComponent<TargetGroup>();
+    if (group != nullptr) group->UpdateTransform();
+    const float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 1.0f, 179.0f);
+    if (followSpace == FollowSpace::Target) offset = t.Rotation() * offset;
+
+    if (IsFraming()) {
+        FramingRequest request;
+        Vec3 half = glm::abs(Finite(framingExtents) ? framingExtents : Vec3(0, 0, 0));
+        if (group != nullptr) half = glm::max(half, Vec3(group->BoundingRadius()));
+        const Vec3 centre = t.Position() + (Finite(framingCenter) ? framingCenter : Vec3(0, 0, 0));
+        request.boundsMin = centre - half;
+        request.boundsMax = centre + half;
+        const float length = glm::length(offset);
+        // Looks back along the offset; with none, straight down.
+        const Vec3 forward = length > 1e-4f ? -offset / length : Vec3(0, -1, 0);
+        request.pitch = std::asin(std::clamp(-forward.y, -1.0f, 1.0f)) * math::Rad2Deg;
+        request.yaw = std::atan2(forward.x, forward.z) * math::Rad2Deg;
+        request.fieldOfView = fov;
+        request.aspect = ScreenAspect();
+        request.margin = framingMargin;
+        request.minDistance = length;
+        request.keepGround = keepGroundInView;
+        request.groundMin = groundMin;
+        request.groundMax = groundMax;
+        request.maxPitch = maxPitch;
+        if (!framedFor_ || !(*framedFor_ == request)) {
+            framed_ = framing::FrameBounds(request);
+            framedFor_ = request;
+        }
+        rotation = framed_.rotation;
+        return framed_.position;
+    }
+
+    if (group != nullptr) {
         const float radius = group->BoundingRadius();
         const float length = glm::length(offset);
-        const float share =
-            std::clamp(std::isfinite(groupFramingSize) ? groupFramingSize : 1.0f, 0.05f, 1.0f);
-        const float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 1.0f, 179.0f);
         if (radius > 0 && length > 1e-4f) {
-            const float needed = radius / (std::sin(fov * 0.5f * math::Deg2Rad) * share);
+            const float needed = framing::SphereDistance(radius, fov, ScreenAspect(), groupFramingSize);
             if (needed > length) offset *= needed / length;
         }
     }
-    const Transform& t = target.transform();
-    if (followSpace == FollowSpace::Target) return t.Position() + t.Rotation() * offset;
     return t.Position() + offset;
 }
 
@@ -140,8 +183,9 @@ const CameraState& VirtualCamera::UpdateState(float dt) {
     next.rotation = transform().Rotation();
     next.fieldOfView = std::isfinite(fieldOfView) ? fieldOfView : 60.0f;
 
+    std::optional<Quat> framedRotation;
     if (GameObject* target = follow.GetAlive()) {
-        const Vec3 wanted = WantedPosition(*target);
+        const Vec3 wanted = WantedPosition(*target, framedRotation);
         if (snap) {
             next.position = wanted;
         } else {
@@ -154,7 +198,10 @@ const CameraState& VirtualCamera::UpdateState(float dt) {
             next.position += axes * step;
         }
     }
-    if (GameObject* target = lookAt.GetAlive()) {
+    if (framedRotation) {
+        next.rotation =
+            snap ? *framedRotation : math::Slerp(next.rotation, *framedRotation, DampStep(lookAtDamping, dt));
+    } else if (GameObject* target = lookAt.GetAlive()) {
         if (auto* group = target->GetComponent<TargetGroup>()) group->UpdateTransform();
         const Vec3 dir = target->transform().Position() - next.position;
         if (glm::length(dir) > 1e-5f && Finite(dir)) {
@@ -205,7 +252,14 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& type) {
         .Field("damping", &VirtualCamera::damping)
         .Field("lookAtDamping", &VirtualCamera::lookAtDamping)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
-        .Field("groupFramingSize", &VirtualCamera::groupFramingSize);
+        .Field("groupFramingSize", &VirtualCamera::groupFramingSize)
+        .Field("framingExtents", &VirtualCamera::framingExtents)
+        .Field("framingCenter", &VirtualCamera::framingCenter)
+        .Field("framingMargin", &VirtualCamera::framingMargin)
+        .Field("keepGroundInView", &VirtualCamera::keepGroundInView)
+        .Field("groundMin", &VirtualCamera::groundMin)
+        .Field("groundMax", &VirtualCamera::groundMax)
+        .Field("maxPitch", &VirtualCamera::maxPitch);
 }
 
 }  // namespace engine

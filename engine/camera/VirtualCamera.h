@@ -8,9 +8,11 @@
 // counts as set when the change is first seen.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/camera/CameraTypes.h"
+#include "engine/camera/Framing.h"
 #include "engine/core/Component.h"
 #include "engine/core/ReflectFwd.h"
 
@@ -61,6 +63,9 @@ class VirtualCamera : public Component {
     static std::vector<VirtualCamera*> AllEnabled();
     /// True when this camera is the live one.
     bool IsLive() const { return FindLive() == this; }
+    /// The screen's width / height that views are framed for: the renderer's screen, portrait 9:16 without
+    /// one.
+    static float ScreenAspect();
 
     /* FIELDS */
     /// Higher is preferred for live (see the top of this file).
@@ -78,15 +83,35 @@ class VirtualCamera : public Component {
     float lookAtDamping = 0.5f;
     /// Vertical field of view in degrees.
     float fieldOfView = 60;
-    /// When the follow target carries a TargetGroup: the share of the view's height (0..1] its bounding
-    /// sphere may fill; the camera backs off along its offset until the group fits.
+    /// When the follow target carries a TargetGroup: the share of the screen's narrower extent (0..1] its
+    /// bounding sphere may fill; the camera backs off along its offset until the group fits.
     float groupFramingSize = 0.8f;
+
+    /* FRAMING (see Framing.h) */
+    /// Half sizes of a box around the follow target that must show whole on the screen, whatever its shape
+    /// (world units); zero turns box framing off. While framing (a box, or keepGroundInView), the camera
+    /// looks along its follow offset, whose length is the nearest it comes, and stands where the box fits
+    /// the screen's width and height; it turns with the framing, not to its look-at target.
+    Vec3 framingExtents{0, 0, 0};
+    /// Where that box's centre lies from the follow target (world axes).
+    Vec3 framingCenter{0, 0, 0};
+    /// Share of each half of the screen left free around the framed box.
+    float framingMargin = 0.05f;
+    /// The view tilts further down (up to maxPitch degrees below the horizon) and slides within the room the
+    /// box leaves, so that it shows the ground rectangle groundMin..groundMax (world x, z at height 0) to
+    /// the screen's edges rather than what lies past it.
+    bool keepGroundInView = false;
+    Vec2 groundMin{0, 0};
+    Vec2 groundMax{0, 0};
+    float maxPitch = 90;
 
   private:
     void Stamp();
     // Notices a priority written straight into the field.
     void SyncStamp();
-    Vec3 WantedPosition(GameObject& target) const;
+    // The pose the camera wants to reach; `rotation` is set when framing decides the turn too.
+    Vec3 WantedPosition(GameObject& target, std::optional<Quat>& rotation);
+    bool IsFraming() const;
 
     uint64_t stamp_ = 0;
     int seenPriority_ = 0;
@@ -95,6 +120,9 @@ class VirtualCamera : public Component {
     CameraState state_;
     ObjectId seenFollow_;
     ObjectId seenLookAt_;
+    // The framing's inputs and answer of the last frame: its search is not redone while nothing moves.
+    std::optional<FramingRequest> framedFor_;
+    FramedView framed_;
 };
 
 }  // namespace engine

@@ -44,6 +44,10 @@ void CameraControl::Awake() {
 
 void CameraControl::OnDestroy() {
     if (engine::Ref<CameraControl>* cached = Cached(); cached && cached->Get() == this) *cached = nullptr;
+    if (holdsMoveLock_) {
+        holdsMoveLock_ = false;
+        GameData::Instance().Moveable();
+    }
 }
 
 CameraControl* CameraControl::GetCameraControl() {
@@ -129,6 +133,7 @@ void CameraControl::BuildCameraShow() {
         return;
     }
     GameData::Instance().CantMove();
+    holdsMoveLock_ = true;
     isBuildCamera = true;
 
     engine::GameObject* target = targetTransList.front().Get();
@@ -161,6 +166,7 @@ void CameraControl::ShowFoucsCamera(engine::GameObject* targetTrans, float delay
     SetPriority(mFoucsCamera, ShowPriority);
     SetPriority(mPlayerCamera, HidePriority);
     GameData::Instance().CantMove();
+    holdsMoveLock_ = true;
     const float delay = std::isfinite(delayTime) ? std::max(0.0f, delayTime) : 0.0f;
     TansyUtils::DelayAction([this] { ShowPlayerCamera(); }, delay, this);
 }
@@ -174,6 +180,7 @@ void CameraControl::ShowPlayerCamera() {
     SetPriority(mRacingCamera, HidePriority);
     SetPriority(mPlayerCamera, ShowPriority);
     GameData::Instance().Moveable();
+    holdsMoveLock_ = false;
 }
 
 void CameraControl::SetFollower(engine::GameObject* target) {
@@ -190,6 +197,8 @@ void CameraControl::ShowRunnerCamera(engine::GameObject* target) {
 
 void CameraControl::ShowRacingCamera() {
     Init();
+    // The zone's doors stand open before the race is bought; driving through them then is just driving.
+    if (GameData::GetBuildingData(racingBuildingName) != BuildingStatus::Builded) return;
     SetPriority(mRacingCamera, ShowPriority);
     SetPriority(mPlayerCamera, HidePriority);
     if (checkStickerUnlock) checkStickerUnlock();
@@ -223,7 +232,8 @@ void CameraControl::Reflect(engine::TypeBuilder<CameraControl>& type) {
         .Field("mainCamera", &CameraControl::mainCamera)
         .Field("isInit", &CameraControl::isInit)
         .Field("isBuildCamera", &CameraControl::isBuildCamera)
-        .Field("index", &CameraControl::index);
+        .Field("index", &CameraControl::index)
+        .Field("racingBuildingName", &CameraControl::racingBuildingName);
 }
 
 }  // namespace game

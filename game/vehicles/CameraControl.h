@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/camera/CameraFwd.h"
@@ -33,6 +34,8 @@ class CameraControl : public engine::Component {
     static constexpr float JunkAreaMaxX = -60;
 
     void Awake() override;
+    /// A camera control that goes while a show holds the player (the scene is unloaded mid-show) gives the
+    /// movement lock back: the call that would have opened it goes with it.
     void OnDestroy() override;
 
     /* INSTANCE */
@@ -61,7 +64,8 @@ class CameraControl : public engine::Component {
     void SetFollower(engine::GameObject* target);
     /// The runner camera follows `target` and goes live.
     void ShowRunnerCamera(engine::GameObject* target);
-    /// The race camera goes live; then the sticker collection checks for an unlock.
+    /// The race camera goes live; then the sticker collection checks for an unlock. Nothing happens while the
+    /// race zone's building (racingBuildingName) is not built.
     void ShowRacingCamera();
 
     /* QUERIES */
@@ -100,6 +104,8 @@ class CameraControl : public engine::Component {
     bool isBuildCamera = false;
     /// Counts building shows; its parity picks the building camera.
     int32_t index = 0;
+    /// The building of the race zone: its doors switch to the race camera only once it is built.
+    std::string racingBuildingName = "Racing1";
 
   private:
     // Shows the next queued building, or ends the sequence.
@@ -110,6 +116,8 @@ class CameraControl : public engine::Component {
     std::vector<std::function<void()>> targetActionList;
     std::vector<engine::Ref<engine::GameObject>> thisTimeTransList;
     std::vector<std::function<void()>> thisTimeActionList;
+    // A building or focus show of this control has closed the movement lock and not yet opened it.
+    bool holdsMoveLock_ = false;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/camera/CameraRegistration.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/RuntimeFixture.h"
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(TargetGroupTest, AddingAMemberTwiceUpdatesIt) {
     EXPECT_FLOAT_EQ(group->targets[0].radius, 3);
 }
 
-TEST_F(TargetGroupTest, FollowingCameraBacksOffUntilTheGroupFits) {
+TEST_F(TargetGroupTest, FollowingCameraBacksOffUntilTheGroupFitsTheScreensNarrowerSide) {
     group->AddMember(At("A", {-10, 0, 0}), 1, 0);
     group->AddMember(At("B", {10, 0, 0}), 1, 0);
     auto* cam = runtime->CreateObject("Cam")->AddComponent<engine::VirtualCamera>();
@@ -115,9 +117,26 @@ TEST_F(TargetGroupTest, FollowingCameraBacksOffUntilTheGroupFits) {
     cam->fieldOfView = 60;
     cam->groupFramingSize = 1;
     cam->SetFollow(&group->gameObject());
-    Frames(1);
-    // A sphere of radius 10 fills a 60-degree view from 10 / sin(30°) = 20 away.
-    EXPECT_NEAR(cam->transform().Position().z, -20, 1e-3f);
+    auto& screen = static_cast<engine::NullRenderer&>(engine::RenderSystem::AddHeadless(*runtime)->backend());
+    // A sphere of radius 10 fills a 60-degree view from 10 / sin(30°) = 20 away where the height is the
+    // narrower side; on a portrait screen the width is, and its half angle is atan(tan 30° * aspect).
+    const auto portrait = [](float aspect) {
+        return -10 / std::sin(std::atan(std::tan(30 * engine::math::Deg2Rad) * aspect));
+    };
+    const struct {
+        engine::Vec2 size;
+        float z;
+    } screens[] = {{{1280, 720}, -20},
+                   {{960, 960}, -20},
+                   {{540, 960}, portrait(0.5625f)},
+                   {{1080, 2340}, portrait(1080.0f / 2340.0f)}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(testing::Message() << s.size.x << "x" << s.size.y);
+        screen.SetViewportSize(s.size);
+        cam->Snap();
+        Frames(1);
+        EXPECT_NEAR(cam->transform().Position().z, s.z, 1e-3f);
+    }
     // A close group keeps the authored offset.
     group->targets.clear();
     group->AddMember(At("C", {0, 0, 0}), 1, 0.5f);

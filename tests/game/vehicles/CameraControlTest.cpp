@@ -241,6 +241,7 @@ TEST_F(CameraControlTest, RunnerAndRacingViews) {
         ++checks;
         EXPECT_TRUE(CameraControl::GetCameraControl()->IsRacingCamera()) << "checked with the race view on";
     };
+    game::GameData::SetBuildingData(c->racingBuildingName, game::BuildingStatus::Builded, false);
     GameObject* runner = Place("RunnerTruck", {0, 0, 500});
     c->ShowRunnerCamera(runner);
     EXPECT_EQ(run->Follow(), runner);
@@ -261,6 +262,83 @@ TEST_F(CameraControlTest, RunnerAndRacingViews) {
     c->SetFollower(other);
     EXPECT_EQ(player->Follow(), other);
 }
+
+TEST_F(CameraControlTest, TheRaceDoorsKeepThePlayerViewUntilTheRaceZoneIsBuilt) {
+    CameraControl* c = MakeRig();
+    EXPECT_EQ(c->racingBuildingName, "Racing1");
+    int checks = 0;
+    CameraControl::checkStickerUnlock = [&] { ++checks; };
+    for (const game::BuildingStatus status : {game::BuildingStatus::LimitHide, game::BuildingStatus::Locked,
+                                              game::BuildingStatus::PrepareBuild}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        game::GameData::SetBuildingData("Racing1", status, false);
+        c->ShowRacingCamera();
+        EXPECT_FALSE(c->IsRacingCamera());
+        EXPECT_TRUE(c->IsPlayerCamera());
+        EXPECT_EQ(VirtualCamera::FindLive(), player);
+    }
+    EXPECT_EQ(checks, 0) << "no race view, no sticker check";
+
+    game::GameData::SetBuildingData("Racing1", game::BuildingStatus::Builded, false);
+    c->ShowRacingCamera();
+    EXPECT_TRUE(c->IsRacingCamera());
+    EXPECT_EQ(VirtualCamera::FindLive(), racing);
+    EXPECT_EQ(checks, 1);
+}
+
+// A scene load in the middle of a show: the camera control goes with the old scene, and with it the delayed
+// call that would have given the player back the stick.
+struct ReloadCase {
+    const char* name;
+    bool focus;  // a focus shot rather than a building show
+};
+
+class SceneLoadDuringAShow : public CameraControlTest, public ::testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(SceneLoadDuringAShow, FreesThePlayerAndTheNextRigStartsClean) {
+    runtime->SetSceneSource(
+        [](engine::Runtime&, engine::Scene&, const std::string& name) { return name == "Next"; });
+    CameraControl* c = MakeRig();
+    int actions = 0;
+    Frames(1);
+    if (GetParam().focus) {
+        c->ShowFoucsCamera(buildingA, 3);
+    } else {
+        c->ShowBuildCamera2(
+            buildingA, [&] { ++actions; }, false);
+        c->ShowBuildCamera2(
+            buildingB, [&] { ++actions; }, false);
+    }
+    Frames(30);
+    ASSERT_FALSE(CanMove());
+
+    ASSERT_NE(runtime->LoadSceneNow("Next"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(CanMove()) << "the lock went with the scene";
+    Frames(400);
+    EXPECT_EQ(actions, 0) << "the old scene's shows never come back";
+    EXPECT_TRUE(CanMove());
+
+    // The new scene's rig queues and holds as a first one does.
+    truck = runtime->CreateObject("Truck");
+    buildingA = Place("FactoryA", {30, 0, 30});
+    volume = runtime->CreateObject("Volume");
+    CameraControl* next = MakeRig();
+    EXPECT_EQ(CameraControl::GetCameraControl(), next);
+    Restart();
+    next->ShowBuildCamera2(
+        buildingA, [&] { ++actions; }, false);
+    EXPECT_FALSE(CanMove());
+    EXPECT_EQ(next->index, 1);
+    Until(2.6);
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(CanMove());
+    EXPECT_TRUE(next->IsPlayerCamera());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneLoadDuringAShow,
+                         ::testing::Values(ReloadCase{"BuildingShow", false}, ReloadCase{"FocusShot", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct JunkCase {
     const char* name;
@@ -285,6 +363,8 @@ TEST_P(JunkArea, OnlyThePlayerViewOverTheJunkyardCounts) {
             control->ShowRunnerCamera(truck);
             break;
         case 3:
+            game::GameData::SetBuildingData(control->racingBuildingName, game::BuildingStatus::Builded,
+                                            false);
             control->ShowRacingCamera();
             break;
         case 4:
