@@ -12,10 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/DeviceQualityUtils.h"
 #include "game/core/GameData.h"
+#include "game/core/GameManager.h"
 #include "game/core/LoadingScene.h"
 #include "game/fx/Sound2DKey2AudioProxy.h"
 #include "game/platform/AnalyticsSink.h"
@@ -84,6 +86,13 @@ void GameApplication::Awake() {
 void GameApplication::Start() {
     QZApplicationImp::Start();
     StartRoutine(DelayStartGame());
+}
+
+void GameApplication::Update() {
+    if (!engine::Input::GetKeyDown("Escape")) return;
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt == nullptr || rt->FindObjectOfType<GameManager>() != nullptr) return;
+    QuitApp();
 }
 
 void GameApplication::OnDestroy() {

@@ -38,6 +38,9 @@ class GameApplication : public QZApplicationImp {
     /* LIFECYCLE */
     void Awake() override;
     void Start() override;
+    /// The back key while no game scene is up (the start screen, which can last until the SDK's time-out):
+    /// the GameManager answers it once the game scene is.
+    void Update() override;
     void OnDestroy() override;
 
     /// The analytics API key (a build setting: GH_ANALYTICS_API_KEY). Never logged.
