@@ -5,6 +5,8 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2DBatcher.h"
 #include "engine/render/Light.h"
@@ -94,6 +96,7 @@ void FrameBuilder::Build(const RenderLists& lists, Camera* camera, Light* light,
                          Vec2 viewport, int shadowMapSize, RenderFrame& frame, RenderStats& stats) {
     frame.Clear();
     stats = RenderStats{};
+    worlds_.clear();
     frame.viewport = viewport;
     frame.shadowMapSize = std::max(64, shadowMapSize);
     const float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1.0f;
@@ -178,6 +181,13 @@ void FrameBuilder::FitShadows(Camera& camera, Light& light, float aspect, Render
 
 /* [SECTION] Meshes */
 
+const Mat4& FrameBuilder::WorldMatrix(const Transform& t) {
+    if (auto it = worlds_.find(&t); it != worlds_.end()) return it->second;
+    const GameObject* parent = t.gameObject().Parent();
+    Mat4 world = parent ? WorldMatrix(parent->transform()) * t.LocalMatrix() : t.LocalMatrix();
+    return worlds_.emplace(&t, world).first->second;
+}
+
 void FrameBuilder::BuildMeshes(const RenderLists& lists, RenderFrame& frame, RenderStats& stats) {
     items_.clear();
     instances_.clear();
@@ -192,7 +202,7 @@ void FrameBuilder::BuildMeshes(const RenderLists& lists, RenderFrame& frame, Ren
         ++stats.meshRenderers;
         std::shared_ptr<const Mesh> mesh = mr->ResolveMesh();
         if (!mesh || mesh->indices.empty()) continue;
-        const Mat4 model = mr->transform().LocalToWorldMatrix();
+        const Mat4 model = WorldMatrix(mr->transform());
         if (!Finite(model)) continue;
         const Bounds world = mesh->LocalBounds().Transformed(model);
         const size_t owner = meshes_.size();

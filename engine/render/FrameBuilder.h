@@ -5,8 +5,10 @@
 // into quads and batches the screen interface's list. The same for every backend.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/CoreFwd.h"
 #include "engine/core/ObjectId.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/RenderFrame.h"
@@ -53,9 +55,13 @@ class FrameBuilder {
     };
 
     void BuildMeshes(const RenderLists& lists, RenderFrame& frame, RenderStats& stats);
+    // World matrix of `t`, each object's computed once per Build: siblings under one parent (a building's
+    // parts, a lot's cars) would otherwise each walk and multiply the whole chain above them.
+    const Mat4& WorldMatrix(const Transform& t);
     void BuildQuads(const RenderLists& lists, RenderFrame& frame, RenderStats& stats);
     void FitShadows(Camera& camera, Light& light, float aspect, RenderFrame& frame);
 
+    std::unordered_map<const Transform*, Mat4> worlds_;
     std::vector<MeshItem> items_;
     std::vector<MeshInstance> instances_;
     std::vector<std::shared_ptr<const Mesh>> meshes_;
