@@ -199,7 +199,9 @@ int App::Start() {
     if (window) {
         window->Attach(*runtime_);
     } else {
-        RenderSystem::AddHeadless(*runtime_);
+        // A tenth of the frames still goes through the frame builder; the rest of a headless run's frames
+        // (scenario drives under the sanitizers spent most of their time there) are not built.
+        RenderSystem::AddHeadless(*runtime_)->SetHeadlessBuildInterval(HeadlessFrameBuildInterval);
     }
     if (hook_) hook_(*runtime_);
 

@@ -43,6 +43,9 @@ class App {
 
     /// The exit code for usage errors (bad options, unreadable script, unknown scene).
     static constexpr int UsageError = 2;
+    /// A headless run builds every this many frames for the null renderer (see
+    /// RenderSystem::SetHeadlessBuildInterval).
+    static constexpr int HeadlessFrameBuildInterval = 10;
 
     /// The whole process: parses argv, handles --help and --version (stdout) and usage errors (one line on
     /// stderr), then runs the game. Returns the process exit code.

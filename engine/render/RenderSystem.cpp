@@ -158,6 +158,12 @@ void RenderSystem::RequestScreenshot(std::string path, std::function<void(bool)>
 }
 
 void RenderSystem::Render() {
+    const bool skip = headlessBuildInterval_ > 1 && backend_->IsNull() && screenshots_.empty() &&
+                      renderCalls_++ % static_cast<uint64_t>(headlessBuildInterval_) != 0;
+    if (skip) {
+        ui_ = nullptr;
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     RenderStats stats;
     builder_.Build(lists_, MainCamera(), MainLight(), ui_, backend_->ViewportSize(),

@@ -58,6 +58,10 @@ class RenderSystem final : public System {
     /// Writes a PNG of the next frame drawn to `path`, then calls `done` with the outcome (false headless).
     void RequestScreenshot(std::string path, std::function<void(bool ok)> done = {});
     bool ScreenshotPending() const { return !screenshots_.empty(); }
+    /// With the null renderer, builds the frame only every `every`th time Render runs (1, the default: every
+    /// time). A headless game has no pixels and nobody reads its frame; building a sample of them still puts
+    /// the scene's content through the frame builder. Values below 1 count as 1.
+    void SetHeadlessBuildInterval(int every) { headlessBuildInterval_ = every < 1 ? 1 : every; }
 
     /* STATE */
     /// What the last frame drew.
@@ -107,6 +111,8 @@ class RenderSystem final : public System {
     const Draw2DList* ui_ = nullptr;
     std::vector<Screenshot> screenshots_;
     uint64_t frames_ = 0;
+    int headlessBuildInterval_ = 1;
+    uint64_t renderCalls_ = 0;
 };
 
 }  // namespace engine

@@ -227,6 +227,26 @@ TEST_F(RenderSystemTest, HeadlessScreenshotReportsFailure) {
     Log::SetEcho(true);
 }
 
+TEST_F(RenderSystemTest, AHeadlessBuildIntervalBuildsEveryNthFrameAndEveryScreenshotFrame) {
+    Box({0, 0, 10});
+    render->SetHeadlessBuildInterval(3);
+    const uint64_t before = render->FrameCount();
+    Frames(7);  // built on the first, fourth and seventh
+    EXPECT_EQ(render->FrameCount() - before, 3u);
+    EXPECT_EQ(render->Stats().meshesVisible, 1);
+    // A screenshot waits for no interval: the next frame is built (and headless reports failure).
+    Log::SetEcho(false);
+    std::optional<bool> result;
+    render->RequestScreenshot("/tmp/never.png", [&](bool ok) { result = ok; });
+    Frames(1);
+    Log::SetEcho(true);
+    EXPECT_TRUE(result.has_value());
+    EXPECT_EQ(render->FrameCount() - before, 4u);
+    render->SetHeadlessBuildInterval(0);  // counts as 1: every frame again
+    Frames(2);
+    EXPECT_EQ(render->FrameCount() - before, 6u);
+}
+
 TEST_F(RenderSystemTest, CameraMapsWorldToScreenAndBack) {
     cameraObject->transform().SetPosition({1, 2, 3});
     cameraObject->transform().SetEulerAngles({20, 30, 0});
