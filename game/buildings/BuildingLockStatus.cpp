@@ -288,6 +288,15 @@ void BuildingLockStatus::OnBuildingStatusChange() {
     UpdateStatus();
 }
 
+void BuildingLockStatus::UnlockNow() {
+    LoadPriceData();
+    // The queued show's callback finds nothing waiting and changes nothing.
+    waitingForShow_ = false;
+    if (CurrentStatus == BuildingStatus::Builded) return;
+    if (!buildingNameStr.empty()) GameData::SetBuildingData(buildingNameStr, BuildingStatus::Builded, true);
+    RealChangeStatus(BuildingStatus::Builded, -1);
+}
+
 void BuildingLockStatus::UnlockAsPurchased() {
     if (CurrentStatus == BuildingStatus::Builded) return;
     if (!buildingNameStr.empty()) GameData::SetBuildingData(buildingNameStr, BuildingStatus::Builded, true);

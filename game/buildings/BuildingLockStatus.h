@@ -56,6 +56,10 @@ class BuildingLockStatus : public engine::Component, public IWatchAdToUnlock {
     /// The purchase manager's flags changed: an owned parking purchase unlocks a VIP building, a space of a
     /// shop once the shop is built.
     void OnIapStatusChanged();
+    /// Unlocks as a finished purchase does (stored Builded with the manual flag, shown, announced, its unlock
+    /// effect played), but at once: a factory is not shown by the camera first, and a show already queued
+    /// for it is dropped. A building already shown built is left alone. The console's `unlock`.
+    void UnlockNow();
     /// The building-status event's handler; also unlocks the VIP spaces of a shop just built when the
     /// parking purchase is owned.
     void OnBuildingStatusChange();

@@ -135,6 +135,16 @@ void BuildingUpdateStatus::TakeLevel() {
     canUpdate = false;
 }
 
+void BuildingUpdateStatus::LevelsTaken(int levelBefore) {
+    LoadBaseData();
+    if (buildingNameStr.empty()) return;
+    CurrentLevel = GameData::GetBuildingLevelData(buildingNameStr);
+    if (CurrentLevel <= levelBefore) return;
+    TansyUtils::SetActive(mUpgradeGo.Get(), false);
+    canUpdate = false;
+    PlayLevelUp(levelBefore);
+}
+
 void BuildingUpdateStatus::OnBuildingStatusChange() {
     // An offered price stays while other buildings change, but not once this building's own level moved by
     // another route (the truck pack, a restore): the offer is for a level it may have passed.

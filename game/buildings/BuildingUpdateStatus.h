@@ -35,6 +35,10 @@ class BuildingUpdateStatus : public engine::Component {
     /// Whether the requirement text ("JunkYard1_3,Sold1_2") is met; an empty text always is. A piece that is
     /// not a name and a level joined by "_" is logged and skipped.
     bool CanUpgrade(const std::string& limitStr);
+    /// Follows levels stored by another route as a finished payment does: takes the stored level, hides the
+    /// pad until the next refresh and plays the level-up for a building that was at `levelBefore`. The
+    /// caller announces the change. The console's `unlock`.
+    void LevelsTaken(int levelBefore);
 
     /* PAYMENT */
     /// One payment tick from the upgrade pad, in diamonds for a diamond step, else in coins.

@@ -1,5 +1,6 @@
 #include "game/buildings/BuildingsRegistration.h"
 
+#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderTypes.h"
@@ -11,6 +12,7 @@
 #include "game/buildings/FillPad.h"
 #include "game/buildings/PaymentPad.h"
 #include "game/buildings/SelfDestroyTimer.h"
+#include "game/buildings/UnlockCommand.h"
 #include "game/buildings/UpgradeTrigger.h"
 #include "game/buildings/VipShopTrigger.h"
 #include "game/buildings/WatchVideoTrigger.h"
@@ -34,6 +36,12 @@ void RegisterBuildingsTypes() {
     r.Add<WatchVideoTrigger>("WatchVideoTrigger");
     r.Add<VipShopTrigger>("VipShopTrigger");
     r.Add<SelfDestroyTimer>("SelfDestroyTimer");
+
+    static bool commandsAdded = false;
+    if (!commandsAdded) {
+        commandsAdded = true;
+        engine::Console::AddCommandProvider(&UnlockCommand::Register);
+    }
 }
 
 }  // namespace game

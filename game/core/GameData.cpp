@@ -42,23 +42,6 @@ bool Contains(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
-// The highest level the upgrade table has a row for `name` ("JunkYard1:5" gives 5), 1 for a building without
-// rows. A table without any rows (it failed to load) says nothing about any building: the store's own ceiling
-// holds then, so a broken install never reads a paid-for level as 1.
-int TopBuildingLevel(const std::string& name) {
-    if (BuildUpgradeTemplate::RowCount() == 0) return GameData::MaxStoredBuildingLevel;
-    const std::string prefix = ConfigKey::Prefix(name);
-    int top = 1;
-    for (const BuildUpgradeTemplate::Ptr& row : BuildUpgradeTemplate::Lis(name)) {
-        const std::string_view level =
-            std::string_view(row->key).substr(std::min(prefix.size(), row->key.size()));
-        int64_t value = 0;
-        if (PrefValues::ParseInt64(level, value) && value > top)
-            top = static_cast<int>(std::min<int64_t>(value, GameData::MaxStoredBuildingLevel));
-    }
-    return top;
-}
-
 std::string RemoteValue(const std::string& key, const std::string& defaultValue) {
     return PlatformServices::Publisher().RemoteValue(key).value_or(defaultValue);
 }
@@ -126,6 +109,22 @@ void GameData::SetBuildingData(const std::string& name, BuildingStatus status, b
 
     SetBuildingUsedMoney(name, 0);
     ReportAnalyticsCustom("Unlock", WithTimeAndDay({{"name", name}}));
+}
+
+// A table without any rows (it failed to load) says nothing about any building: the store's own ceiling holds
+// then, so a broken install never reads a paid-for level as 1.
+int GameData::TopBuildingLevel(const std::string& name) {
+    if (BuildUpgradeTemplate::RowCount() == 0) return MaxStoredBuildingLevel;
+    const std::string prefix = ConfigKey::Prefix(name);
+    int top = 1;
+    for (const BuildUpgradeTemplate::Ptr& row : BuildUpgradeTemplate::Lis(name)) {
+        const std::string_view level =
+            std::string_view(row->key).substr(std::min(prefix.size(), row->key.size()));
+        int64_t value = 0;
+        if (PrefValues::ParseInt64(level, value) && value > top)
+            top = static_cast<int>(std::min<int64_t>(value, MaxStoredBuildingLevel));
+    }
+    return top;
 }
 
 int GameData::GetBuildingLevelData(const std::string& name) {

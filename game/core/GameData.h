@@ -36,6 +36,9 @@ class GameData {
     /// Stores a level (at least 1, and not below the building's level: levels only rise; a lower one is
     /// logged and refused). Every level above 1 sends "Upgrade"; level 5 fires the top-level task.
     static void SetBuildingLevelData(const std::string& name, int level);
+    /// The highest level the upgrade table has a row for ("JunkYard1:5" gives 5), 1 for a building without
+    /// rows, MaxStoredBuildingLevel while the table has no rows at all.
+    static int TopBuildingLevel(const std::string& name);
     /// Coins paid towards the building's unlock, or after it towards the next level.
     static int GetBuildingUsedMoney(const std::string& name);
     /// The paid amount towards something costing `price`, at most the price: a larger stored amount is
