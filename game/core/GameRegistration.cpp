@@ -13,6 +13,7 @@
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
+#include "game/stickers/StickersRegistration.h"
 #include "game/tasks/TasksRegistration.h"
 #include "game/vehicles/VehiclesRegistration.h"
 
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
     RegisterCurrencyTypes();
     RegisterBuildingsTypes();
     RegisterMonetizationTypes();
+    RegisterStickersTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;
