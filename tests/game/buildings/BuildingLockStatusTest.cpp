@@ -349,37 +349,15 @@ TEST_F(BuildingLockStatusTest, AnUnlockedWorkStationRisesFromTheGroundAndFinishe
     EXPECT_EQ(station.root->transform().LocalScale(), engine::Vec3(2, 2, 2));
 }
 
-// The camera rig of the game scene, as far as building shows need it.
 class FactoryRevealTest : public BuildingLockStatusTest {
   protected:
-    game::CameraControl* MakeRig() {
-        auto cam = [this](const char* name, int priority) {
-            auto* c = runtime->CreateObject(name)->AddComponent<engine::VirtualCamera>();
-            c->SetPriority(priority);
-            return c;
-        };
-        engine::VirtualCamera* player = cam("PlayerCamera", game::CameraControl::ShowPriority);
-        engine::VirtualCamera* build = cam("BuildCamera", game::CameraControl::HidePriority);
-        engine::VirtualCamera* build2 = cam("Build2Camera", game::CameraControl::HidePriority);
-        engine::GameObject* main = runtime->CreateObject("Main Camera");
-        main->SetActive(false);
-        main->SetTag("MainCamera");
-        main->AddComponent<engine::Camera>();
-        main->AddComponent<engine::CameraBrain>();
-        auto* control = main->AddComponent<game::CameraControl>();
-        control->mPlayerCameraGo = &player->gameObject();
-        control->mBuildCameraGo = &build->gameObject();
-        control->mBuild2CameraGo = &build2->gameObject();
-        main->SetActive(true);
-        return control;
-    }
     Building Factory(BuildingNames what) { return Make(what, BuildingTypes::Factory); }
 };
 
 TEST_F(FactoryRevealTest, TwoFactoriesAreRevealedOneAfterTheOtherAndChangeInTheirShow) {
     SetUnlockRows({{"Sold1", 30}, {"WashFactory1", 500, 0, "Sold1"}, {"PaintedFactory1", 800, 0, "Sold1"}});
     SetCoins(1000);
-    MakeRig();
+    MakeCameraRig();
     Building shop = Shop();
     Building wash = Factory(BuildingNames::WashFactory);
     Building paint = Factory(BuildingNames::PaintedFactory);

@@ -12,10 +12,13 @@
 #include <string>
 
 #include "engine/app/EngineRegistration.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,6 +34,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
+#include "game/vehicles/CameraControl.h"
 #include "tests/game/core/GameDataFixture.h"
 
 namespace buildingstest {
@@ -95,6 +99,30 @@ struct Building {
 
 class BuildingsFixture : public testsupport::GameDataFixture {
   protected:
+    // The camera rig of the game scene, as far as building shows need it: a factory leaving Locked waits for
+    // its show.
+    game::CameraControl* MakeCameraRig() {
+        auto cam = [this](const char* name, int priority) {
+            auto* c = runtime->CreateObject(name)->AddComponent<engine::VirtualCamera>();
+            c->SetPriority(priority);
+            return c;
+        };
+        engine::VirtualCamera* player = cam("PlayerCamera", game::CameraControl::ShowPriority);
+        engine::VirtualCamera* build = cam("BuildCamera", game::CameraControl::HidePriority);
+        engine::VirtualCamera* build2 = cam("Build2Camera", game::CameraControl::HidePriority);
+        engine::GameObject* main = runtime->CreateObject("Main Camera");
+        main->SetActive(false);
+        main->SetTag("MainCamera");
+        main->AddComponent<engine::Camera>();
+        main->AddComponent<engine::CameraBrain>();
+        auto* control = main->AddComponent<game::CameraControl>();
+        control->mPlayerCameraGo = &player->gameObject();
+        control->mBuildCameraGo = &build->gameObject();
+        control->mBuild2CameraGo = &build2->gameObject();
+        main->SetActive(true);
+        return control;
+    }
+
     void SetUp() override {
         GameDataFixture::SetUp();
         engine::RegisterEngineTypes();

@@ -175,25 +175,7 @@ TEST_F(UnlockCommandTest, WithoutTheBuildingInTheSceneTheStoreChangesAndTheBuild
 
 TEST_F(UnlockCommandTest, AFactoryWaitingForItsCameraShowIsBuiltAtOnce) {
     SetUnlockRows({{"Sold1", 30}, {"WashFactory1", 500, 0, "Sold1"}});
-    // The camera rig of the site: a factory leaving Locked waits for its show.
-    auto cam = [this](const char* name, int priority) {
-        auto* c = runtime->CreateObject(name)->AddComponent<engine::VirtualCamera>();
-        c->SetPriority(priority);
-        return &c->gameObject();
-    };
-    engine::GameObject* player = cam("PlayerCamera", game::CameraControl::ShowPriority);
-    engine::GameObject* build = cam("BuildCamera", game::CameraControl::HidePriority);
-    engine::GameObject* build2 = cam("Build2Camera", game::CameraControl::HidePriority);
-    engine::GameObject* main = runtime->CreateObject("Main Camera");
-    main->SetActive(false);
-    main->SetTag("MainCamera");
-    main->AddComponent<engine::Camera>();
-    main->AddComponent<engine::CameraBrain>();
-    auto* control = main->AddComponent<game::CameraControl>();
-    control->mPlayerCameraGo = player;
-    control->mBuildCameraGo = build;
-    control->mBuild2CameraGo = build2;
-    main->SetActive(true);
+    MakeCameraRig();
     Shop(1);
     Building wash = Make(BuildingNames::WashFactory, BuildingTypes::Factory);
     Frames(1);

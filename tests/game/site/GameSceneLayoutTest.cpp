@@ -13,12 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/EngineRegistration.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -29,10 +27,9 @@
 #include "game/config/BuildLevelDataTemplate.h"
 #include "game/config/BuildUpgradeTemplate.h"
 #include "game/config/ConfigManager.h"
-#include "game/core/GameRegistration.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/JoystickControl.h"
-#include "tests/game/core/GameDataFixture.h"
+#include "tests/game/core/ShippedContentFixture.h"
 
 namespace {
 
@@ -42,16 +39,10 @@ constexpr int GroundLayer = 8;
 constexpr int TruckLayer = 9;
 constexpr uint32_t SolidLayers = engine::Physics::AllLayers & ~(1u << GroundLayer) & ~(1u << TruckLayer);
 
-class GameSceneLayoutTest : public testsupport::GameDataFixture {
+class GameSceneLayoutTest : public testsupport::ShippedContentFixture {
   protected:
     void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        GameDataFixture::SetUp();
-        engine::Resources::Install(*runtime);
-        game::CameraControl::Clear();
+        ShippedContentFixture::SetUp();
         site = runtime->LoadSceneNow("GameScene");
         ASSERT_NE(site, nullptr) << "GameScene did not load";
         // What the scene and prefab data said while building (a missing prefab, a bad override or reference).
@@ -65,11 +56,6 @@ class GameSceneLayoutTest : public testsupport::GameDataFixture {
                 placements[b->GetBuildingName()].push_back(&go);
             return true;
         });
-    }
-    void TearDown() override {
-        game::CameraControl::Clear();
-        GameDataFixture::TearDown();
-        engine::Resources::ClearCache();
     }
 
     engine::GameObject* Find(const std::string& path) const { return runtime->FindByPath(path); }

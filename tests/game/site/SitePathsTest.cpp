@@ -7,29 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineRegistration.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/Resources.h"
 #include "engine/nav/NavSystem.h"
 #include "game/buildings/BuildingName.h"
-#include "game/core/GameRegistration.h"
-#include "game/vehicles/CameraControl.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/PlayerVehicles.h"
-#include "tests/game/core/GameDataFixture.h"
+#include "tests/game/core/ShippedContentFixture.h"
 
 namespace {
 
-class SitePathsTest : public testsupport::GameDataFixture {
+class SitePathsTest : public testsupport::ShippedContentFixture {
   protected:
     void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        GameDataFixture::SetUp();
-        engine::Resources::Install(*runtime);
-        game::CameraControl::Clear();
+        ShippedContentFixture::SetUp();
         ASSERT_NE(runtime->LoadSceneNow("GameScene"), nullptr) << "GameScene did not load";
         Frames(2);
         runtime->ForEachObject([this](engine::GameObject& go) {
@@ -43,11 +33,6 @@ class SitePathsTest : public testsupport::GameDataFixture {
         vehicle = game::PlayerVehicles::Controlled(*runtime);
         ASSERT_TRUE(vehicle) << "no truck under control";
         nav = engine::NavSystem::ForCurrentRuntime();
-    }
-    void TearDown() override {
-        game::CameraControl::Clear();
-        GameDataFixture::TearDown();
-        engine::Resources::ClearCache();
     }
 
     // Whether drive-to finds a way from the truck's start to `target`: the ground the truck fits on within

@@ -8,34 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/EngineRegistration.h"
-#include "engine/data/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Image.h"
-#include "game/core/GameRegistration.h"
-#include "game/vehicles/CameraControl.h"
 #include "game/vehicles/JoystickControl.h"
-#include "tests/game/core/GameDataFixture.h"
+#include "tests/game/core/ShippedContentFixture.h"
 
 namespace {
 
-class JoystickImagesTest : public testsupport::GameDataFixture {
-  protected:
-    void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        GameDataFixture::SetUp();
-        engine::Resources::Install(*runtime);
-        game::CameraControl::Clear();
-    }
-    void TearDown() override {
-        game::CameraControl::Clear();
-        GameDataFixture::TearDown();
-        engine::Resources::ClearCache();
-    }
-};
+using JoystickImagesTest = testsupport::ShippedContentFixture;
 
 // The opacity (0..255) of `img` at (x, y) in pixels from its top-left corner.
 int AlphaAt(const engine::ImageFile& img, double x, double y) {

@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineRegistration.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/buildings/BuildingLockStatus.h"
 #include "game/buildings/BuildingName.h"
-#include "game/core/GameRegistration.h"
-#include "game/vehicles/CameraControl.h"
-#include "tests/game/core/GameDataFixture.h"
+#include "tests/game/core/ShippedContentFixture.h"
 
 namespace {
 
@@ -44,26 +40,15 @@ constexpr Screen Screens[] = {
     {"Landscape16x9", 1280, 720},   {"Landscape21x9", 2520, 1080},
 };
 
-class SceneCamerasTest : public testsupport::GameDataFixture {
+class SceneCamerasTest : public testsupport::ShippedContentFixture {
   protected:
     void SetUp() override {
-        engine::RegisterEngineTypes();
-        game::RegisterGameTypes();
-        engine::Resources::SetContentRoot(GH_CONTENT_DIR);
-        engine::Resources::ClearCache();
-        GameDataFixture::SetUp();
-        engine::Resources::Install(*runtime);
+        ShippedContentFixture::SetUp();
         screen = &static_cast<engine::NullRenderer&>(engine::RenderSystem::AddHeadless(*runtime)->backend());
-        game::CameraControl::Clear();
         ASSERT_NE(runtime->LoadSceneNow("GameScene"), nullptr);
         probe = runtime->CreateObject("Probe")->AddComponent<engine::Camera>();
         site = RenderedBounds("Site/Ground/Grass");
         ASSERT_FALSE(site.Empty());
-    }
-    void TearDown() override {
-        game::CameraControl::Clear();
-        GameDataFixture::TearDown();
-        engine::Resources::ClearCache();
     }
 
     // The world box of every mesh drawn under each of `paths`.
