@@ -10,6 +10,7 @@
 #include "game/core/TansyUtils.h"
 #include "game/monetization/IapManager.h"
 #include "game/vehicles/TruckHead.h"
+#include "game/vehicles/TruckTrailer.h"
 
 namespace game {
 
@@ -111,6 +112,10 @@ void TruckControl::ChangeTruck() {
     } else if (oldPlace != nullptr) {
         next->transform().SetPositionAndRotation(position, rotation);
     }
+    // The cars ride on: onto the new trailer, now that it hangs where the old one did.
+    TruckTrailer* from = old != nullptr ? old->GetComponentInChildren<TruckTrailer>(true) : nullptr;
+    if (TruckTrailer* to = next->GetComponentInChildren<TruckTrailer>(true); from != nullptr && to != nullptr)
+        to->TakeOverCars(*from);
     if (TansyUtils::InstantiateTemplate(LevelUpEffect, effectParent) == nullptr) {
         engine::Log::Warning(std::string("TruckControl: no effect '") + LevelUpEffect +
                              "'; the swap goes on without it");

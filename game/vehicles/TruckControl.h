@@ -1,7 +1,7 @@
 #pragma once
 // On the player's truck root: shows the truck of the truck shop's level (allTrucks[level - 1], the others
-// hidden) and swaps it at the truck's place, with a level-up burst, whenever the level changes. Owning the
-// truck pack raises the shop to the top level at once.
+// hidden) and swaps it at the truck's place, with a level-up burst, whenever the level changes; the cars on
+// the old trailer move onto the new one. Owning the truck pack raises the shop to the top level at once.
 
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ class TruckControl : public engine::Component {
     /// Hides every truck and shows the one of truckLevel.
     void LoadTruck();
     /// Follows the shop's level: when it changed, the new level's truck replaces the shown one where it
-    /// stands, with the level-up burst.
+    /// stands, with the level-up burst, and takes over its cars (TruckTrailer::TakeOverCars).
     void ChangeTruck();
     /// The truck pack is owned: the shop goes up to TruckPackLevel (unless it is there or past it) and the
     /// truck follows.

@@ -165,11 +165,17 @@ void TruckTrailer::GetOnTruck(CarItem* carItem) {
     });
 }
 
+engine::GameObject* TruckTrailer::AnchorFor(int index) {
+    const int anchors = std::min(MaxCapacity, static_cast<int>(mStopPointList.size()));
+    if (index >= MaxCapacity && anchors > 0) index = anchors - 1;
+    engine::GameObject* anchor = GetEmptyStopPoint(index);
+    return anchor != nullptr ? anchor : &gameObject();
+}
+
 void TruckTrailer::Seat(int index, const engine::Ref<CarItem>& car) {
     CarItem* item = car.Get();
     if (item == nullptr || GetCarOnSeat(index) != item) return;
-    engine::GameObject* anchor = GetEmptyStopPoint(index);
-    item->gameObject().SetParent(anchor != nullptr ? anchor : &gameObject(), true);
+    item->gameObject().SetParent(AnchorFor(index), true);
     engine::Runtime* rt = engine::Runtime::Current();
     if (rt == nullptr) return;
     const engine::Ref<TruckTrailer> self(this);
@@ -178,14 +184,92 @@ void TruckTrailer::Seat(int index, const engine::Ref<CarItem>& car) {
         CarItem* seated = car.Get();
         // Taken off or lost in the meantime: that seat is no longer this car's.
         if (trailer == nullptr || seated == nullptr || trailer->GetCarOnSeat(index) != seated) return;
-        engine::tween::KillTarget(&seated->gameObject());
-        if (TestCarMove* mover = seated->testCarMove.Get()) mover->StopMove();
-        engine::Transform& t = seated->transform();
-        t.SetLocalPosition(Vec3(0, 0, 0));
-        t.SetLocalRotation(engine::Quat(1, 0, 0, 0));
-        t.SetLocalScale(Vec3(1, 1, 1));
-        seated->IsMoving = false;
+        trailer->Settle(index, *seated);
     });
+}
+
+void TruckTrailer::Settle(int index, CarItem& car) {
+    engine::GameObject* anchor = AnchorFor(index);
+    if (car.gameObject().Parent() != anchor) car.gameObject().SetParent(anchor, true);
+    engine::tween::KillTarget(&car.gameObject());
+    if (TestCarMove* mover = car.testCarMove.Get()) mover->StopMove();
+    engine::Transform& t = car.transform();
+    const float above =
+        index >= MaxCapacity ? OverflowRise * static_cast<float>(index - MaxCapacity + 1) : 0.0f;
+    t.SetLocalPosition(Vec3(0, above, 0));
+    t.SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    t.SetLocalScale(Vec3(1, 1, 1));
+    car.IsMoving = false;
+}
+
+void TruckTrailer::TakeOverCars(TruckTrailer& from) {
+    if (&from == this) return;
+    // A trailer that has not woken yet would empty its seats when it does.
+    Init();
+    from.Init();
+
+    std::vector<engine::Ref<CarItem>> aboard;  // in seat order
+    std::vector<int> wanted;
+    for (const auto& [index, car] : from.carItemDic) {
+        if (car.Get() == nullptr) continue;
+        aboard.push_back(car);
+        wanted.push_back(index);
+    }
+    std::vector<Leaving> leaving = std::move(from.leaving_);
+    from.carItemDic.clear();
+    from.leaving_.clear();
+    from.CurrentCount = 0;
+    from.tempMovingCount = 0;
+    from.CountsChanged();
+
+    const auto free = [this](int index) { return index < MaxCapacity && GetCarOnSeat(index) == nullptr; };
+    bool ownSeats = true;
+    for (const int index : wanted)
+        ownSeats = ownSeats && free(index);
+    int next = 0;  // closing up: the lowest seat the next car may take, so the order holds
+    for (size_t i = 0; i < aboard.size(); ++i) {
+        int seat = wanted[i];
+        if (!ownSeats) {
+            while (next < MaxCapacity && !free(next))
+                ++next;
+            if (next >= MaxCapacity) {
+                // Past the seats: above the last one, one over the other.
+                next = MaxCapacity;
+                while (carItemDic.count(next))
+                    ++next;
+            }
+            seat = next++;
+        }
+        carItemDic[seat] = aboard[i];
+        ++CurrentCount;
+        if (seat >= MaxCapacity) {
+            engine::Log::Warning("TruckTrailer on '" + Name() + "': " + std::to_string(MaxCapacity) +
+                                 " seats for more cars; '" + aboard[i]->Name() +
+                                 "' rides on above the last seat until it is unloaded");
+        }
+        Settle(seat, *aboard[i].Get());
+    }
+
+    // Cars on their way off start again from this trailer's route, with their tickets renewed here.
+    std::vector<std::function<void(CarItem*)>> lost;
+    for (Leaving& l : leaving) {
+        CarItem* car = l.car.Get();
+        if (car == nullptr) {
+            lost.push_back(std::move(l.callback));
+            continue;
+        }
+        const uint64_t ticket = nextTicket_++;
+        leaving_.push_back({l.car, std::move(l.callback), ticket});
+        ++tempMovingCount;
+        const engine::Ref<TruckTrailer> self(this);
+        car->GetOffTruck(mGetOffTruckPath.Get(), [self, ticket] {
+            if (TruckTrailer* trailer = self.Get()) trailer->Arrived(ticket);
+        });
+    }
+    CountsChanged();
+    for (auto& callback : lost) {
+        if (callback) callback(nullptr);
+    }
 }
 
 void TruckTrailer::GetOffTruck(const std::vector<CarStatus>& carStatus,

@@ -55,6 +55,17 @@ class TruckTrailer : public StorageBase {
     /// destroyed on its way also gives `callback(nullptr)`. The pointer is valid for the call only.
     void GetOffTruck(const std::vector<CarStatus>& carStatus, std::function<void(CarItem*)> callback);
 
+    /* LEVEL-UP */
+    /// Takes every car of `from` (the trailer of the truck this one replaces) aboard, and leaves `from`
+    /// empty. Seated cars and cars climbing on sit on this trailer's seats at once, in their seat order: on
+    /// the same seats when all of them fit, else closed up from seat 0; a car for which no seat is left rides
+    /// on above the last seat, counts against the room (EmptyCount below 0 takes no car) and unloads like any
+    /// other. Cars climbing off climb off this trailer's route instead and still reach whoever asked for
+    /// them.
+    void TakeOverCars(TruckTrailer& from);
+    /// Height between cars riding on above the last seat, units.
+    static constexpr float OverflowRise = 1.8f;
+
     /* TRACTOR */
     /// Hangs the trailer on `truckHead`; the first tractor it is given fixes where the trailer hangs behind
     /// it (where they stand now, as the prefab has them).
@@ -92,6 +103,9 @@ class TruckTrailer : public StorageBase {
     void RecordRestPose();
     void CountsChanged();
     void Seat(int index, const engine::Ref<CarItem>& car);
+    // Puts a car that has reached seat `index` at rest on its anchor (above the last one past the seats).
+    void Settle(int index, CarItem& car);
+    engine::GameObject* AnchorFor(int index);
     void Arrived(uint64_t ticket);
     bool TractorDriving() const;
 

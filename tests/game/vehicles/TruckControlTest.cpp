@@ -1,5 +1,6 @@
 // The player's truck by the truck shop's level: the truck shown on creation, the swap at the truck's place
-// when the level rises (the listener going with it), and the truck pack jumping to the top model.
+// when the level rises (the listener and the cars on the trailer going with it), and the truck pack jumping
+// to the top model.
 
 #include "game/vehicles/TruckControl.h"
 
@@ -9,6 +10,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "game/cars/CarItem.h"
 #include "game/fx/Sound3D.h"
 #include "game/monetization/IapManager.h"
 #include "tests/game/vehicles/TruckFixture.h"
@@ -104,6 +106,53 @@ TEST_F(TruckControlTest, ALevelUpSwapsTheTruckWhereItStands) {
     Hold(StickAt(0));
     Steps(30);
     EXPECT_GT(glm::length(head->transform().Position() - at), 1.0f);
+}
+
+// The shipped rigs: the cars on the trailer ride on through each level-up, in their seats, and the new
+// trailer has the room its level adds.
+TEST_F(TruckControlTest, TheCarsOnTheTrailerRideOnThroughALevelUp) {
+    TruckControl* control = PlayerTruck();
+    ASSERT_NE(control, nullptr);
+    const auto car = [this](const char* name, game::CarStatus status) {
+        auto* item = runtime->CreateObject(name)->AddComponent<game::CarItem>();
+        item->carStatus = status;
+        return item;
+    };
+    game::TruckTrailer* first = TrailerOf(control->mCurrentTruckGo.Get());
+    game::CarItem* dirty = car("Dirty", game::CarStatus::Dirty);
+    first->GetOnTruck(dirty);
+    Frames(60);
+    ASSERT_EQ(first->GetCarOnSeat(0), dirty);
+
+    SetShopLevel(2);
+    game::TruckTrailer* second = TrailerOf(control->mCurrentTruckGo.Get());
+    ASSERT_NE(second, first);
+    EXPECT_EQ(first->CurrentCount, 0);
+    EXPECT_EQ(second->GetCarOnSeat(0), dirty);
+    EXPECT_EQ(dirty->gameObject().Parent(), second->mStopPointList[0].Get());
+    EXPECT_TRUE(dirty->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(second->GetEmptyCount(), 1);
+
+    // One more aboard, still climbing on when the truck pack jumps to the top model.
+    game::CarItem* clean = car("Clean", game::CarStatus::Clean);
+    second->GetOnTruck(clean);
+    Frames(2);
+    ASSERT_TRUE(clean->IsMoving);
+    game::IapManager* iap = game::IapManager::Instance();
+    ASSERT_NE(iap, nullptr);
+    iap->SetPurchased("com.kavro.gearhollow.goodpackage.truck");
+    iap->SetStatus();
+    game::TruckTrailer* top = TrailerOf(control->mCurrentTruckGo.Get());
+    ASSERT_EQ(control->mCurrentTruckGo->Name(), "Truck9");
+    EXPECT_EQ(second->CurrentCount, 0);
+    EXPECT_EQ(top->GetCarOnSeat(0), dirty);
+    EXPECT_EQ(top->GetCarOnSeat(1), clean);
+    EXPECT_FALSE(clean->IsMoving);
+    EXPECT_EQ(clean->gameObject().Parent(), top->mStopPointList[1].Get());
+    EXPECT_EQ(top->GetEmptyCount(), top->MaxCapacity - 2);
+    Frames(30);
+    EXPECT_EQ(clean->gameObject().Parent(), top->mStopPointList[1].Get());
+    EXPECT_EQ(clean->transform().LocalPosition(), Vec3(0, 0, 0));
 }
 
 TEST_F(TruckControlTest, ASwapWhileTheTruckIsParkedAwayKeepsItParked) {
