@@ -18,6 +18,7 @@
 #include "game/vehicles/PlayerMotion.h"
 #include "game/vehicles/PlayerSoundControl.h"
 #include "game/vehicles/PlayerUserControl.h"
+#include "game/vehicles/TrailerCommands.h"
 #include "game/vehicles/TriggerCounter.h"
 #include "game/vehicles/TruckControl.h"
 #include "game/vehicles/TruckHead.h"
@@ -56,6 +57,7 @@ void RegisterVehiclesTypes() {
     if (!commandsAdded) {
         commandsAdded = true;
         engine::Console::AddCommandProvider(&DriveToCommand::Register);
+        engine::Console::AddCommandProvider(&TrailerCommands::Register);
     }
 }
 
