@@ -2,9 +2,9 @@
 //
 //     check-tables [--content DIR] [--write]
 //
-// Without --write it compares every Tables/<Name>.txt with Tables/src/<Name>.tsv and checks the tables as the
-// game loads them; with --write it first writes the texts that differ from their sources. Exit code 1 when a
-// problem was found.
+// Without --write it compares every Tables/<Name>.txt with Tables/src/<Name>.tsv, checks the tables as the
+// game loads them and the truck prefabs against the truck table; with --write it first writes the texts that
+// differ from their sources. Exit code 1 when a problem was found.
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include "game/config/ConfigManager.h"
 #include "tools/checktables/CheckReport.h"
 #include "tools/checktables/TableChecks.h"
+#include "tools/checktables/TruckPrefabChecks.h"
 
 #ifndef GH_CONTENT_DIR
 #define GH_CONTENT_DIR "content"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     tables::TableChecks checks(report, content);
     checks.CheckSources(write);
     checks.CheckTables();
+    tables::CheckTruckPrefabs(report, content);
     std::printf("check-tables: %zu tables, %d rows, %d problem%s\n", game::ConfigManager::Tables().size(),
                 report.Rows(), report.Errors(), report.Errors() == 1 ? "" : "s");
     return report.Errors() == 0 ? 0 : 1;
