@@ -4,8 +4,10 @@
 
 namespace game {
 
+class CarBase;
 class CarItem;
 class CarPath;
+class PreparedCarControl;
 class TestCarMove;
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "game/cars/CarsRegistration.h"
 
 #include "engine/core/Reflect.h"
+#include "game/cars/CarBase.h"
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
+#include "game/cars/PreparedCarControl.h"
 #include "game/cars/TestCarMove.h"
 
 namespace game {
@@ -23,7 +25,9 @@ void RegisterCarsTypes() {
                                        {"Any", 999}});
     r.Add<CarPath>("CarPath");
     r.Add<TestCarMove>("TestCarMove");
+    r.Add<CarBase>("CarBase");
     r.Add<CarItem>("CarItem");
+    r.Add<PreparedCarControl>("PreparedCarControl");
 }
 
 }  // namespace game
