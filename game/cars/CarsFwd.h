@@ -5,6 +5,7 @@
 namespace game {
 
 class CarItem;
+class CarMaterial;
 class CarPath;
 class TestCarMove;
 

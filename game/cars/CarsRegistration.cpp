@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/cars/CarItem.h"
+#include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
 #include "game/cars/TestCarMove.h"
@@ -24,6 +25,7 @@ void RegisterCarsTypes() {
     r.Add<CarPath>("CarPath");
     r.Add<TestCarMove>("TestCarMove");
     r.Add<CarItem>("CarItem");
+    r.Add<CarMaterial>("CarMaterial");
 }
 
 }  // namespace game
