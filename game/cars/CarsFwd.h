@@ -6,6 +6,7 @@ namespace game {
 
 class CarBase;
 class CarItem;
+class CarMaterial;
 class CarPath;
 class PreparedCarControl;
 class TestCarMove;

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "game/cars/CarBase.h"
 #include "game/cars/CarItem.h"
+#include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
 #include "game/cars/PreparedCarControl.h"
@@ -28,6 +29,7 @@ void RegisterCarsTypes() {
     r.Add<CarBase>("CarBase");
     r.Add<CarItem>("CarItem");
     r.Add<PreparedCarControl>("PreparedCarControl");
+    r.Add<CarMaterial>("CarMaterial");
 }
 
 }  // namespace game
