@@ -54,6 +54,7 @@ struct AnimState {
     float length = 1;  // clip length in seconds, > 0
     bool loop = false;
     float speed = 1;                // multiplies the animator's speed
+    int speedParameter = -1;        // a float parameter that multiplies it too; -1 for none
     std::vector<AnimTrack> tracks;  // keyframe tracks
     std::vector<AnimEvent> events;  // sorted by time
 };

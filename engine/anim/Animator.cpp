@@ -142,6 +142,8 @@ void Animator::Advance(float dt) {
 
     const AnimState& st = ctrl->States()[static_cast<size_t>(state_)];
     double step = double(dt) * double(speed) * double(st.speed);
+    if (st.speedParameter >= 0 && static_cast<size_t>(st.speedParameter) < values_.size())
+        step *= double(values_[static_cast<size_t>(st.speedParameter)]);
     if (!(step > 0) || !std::isfinite(step)) step = 0;
     const double t0 = time_;
     const double t1 = t0 + step;

@@ -8,8 +8,9 @@
 //   1. the entry of a state entered since the last update (by Play, or the default state after binding):
 //      tracks posed at the entry time, onStateEntered raised, then the events at exactly the entry time (an
 //      event at 0 fires when a state is entered or played from its start);
-//   2. the clip advances by game delta x speed x the state's speed (negative or NaN counts as 0); every event
-//      whose time is crossed fires once per pass, in time order, a looping clip firing again in each loop;
+//   2. the clip advances by game delta x speed x the state's speed x the value of its speed parameter, when
+//      it names one (negative or NaN counts as 0); every event whose time is crossed fires once per pass, in
+//      time order, a looping clip firing again in each loop;
 //   3. the tracks pose the objects at the new clip time;
 //   4. the first transition whose conditions (and exit time) hold is taken, "Any" transitions first, then
 //      those from the current state, each in data order; triggers it tests are cleared; the new state's

@@ -179,7 +179,7 @@ class Parser {
         return track;
     }
 
-    std::optional<AnimState> ParseState(const Json& s) {
+    std::optional<AnimState> ParseState(const Json& s, const std::vector<AnimParameter>& params) {
         AnimState state;
         const auto name = StringMember(s, "name");
         if (!name || name->empty()) {
@@ -201,6 +201,16 @@ class Parser {
                 state.speed = static_cast<float>(*speed);
             } else {
                 Warn("state '" + state.name + "' has a bad \"speed\"; 1 is used");
+            }
+        }
+        if (Member(s, "speedParameter")) {
+            const auto param = StringMember(s, "speedParameter");
+            auto it = std::find_if(params.begin(), params.end(),
+                                   [&](const AnimParameter& p) { return param && p.name == *param; });
+            if (it != params.end() && it->kind == AnimParameterKind::Float) {
+                state.speedParameter = static_cast<int>(it - params.begin());
+            } else {
+                Warn("state '" + state.name + "': \"speedParameter\" is not a float parameter; ignored");
             }
         }
         if (const Json* events = Member(s, "events"); events && events->is_array()) {
@@ -354,7 +364,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     const Json* states = Member(*root, "states");
     if (states != nullptr && states->is_array()) {
         for (const Json& s : *states) {
-            auto state = parser.ParseState(s);
+            auto state = parser.ParseState(s, c->parameters_);
             if (!state) continue;
             if (c->FindState(state->name) >= 0) {
                 parser.Warn("state '" + state->name + "' declared twice; the second is skipped");

@@ -10,7 +10,7 @@
 //                     {"name": "Working", "kind": "bool"}, {"name": "Hit", "kind": "trigger"} ],
 //     "defaultState": "Idle",
 //     "states": [
-//       { "name": "Work", "length": 1.2, "loop": true, "speed": 1,
+//       { "name": "Work", "length": 1.2, "loop": true, "speed": 1, "speedParameter": "Speed",
 //         "events": [ {"time": 0.8, "function": "OnWorkHit", "argument": "big"} ],
 //         "tracks": [ {"path": "Arm", "property": "localEulerAngles",
 //                      "keys": [ {"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [60, 0, 0]} ]} ] }
@@ -21,6 +21,7 @@
 //       { "from": "Hit", "to": "Idle", "exitTime": 1 }
 //     ]
 //   }
+// A state's "speedParameter" names a float parameter whose value multiplies its speed (negative counts as 0).
 // Condition modes: "greater" / "less" (with "threshold", float parameters), "true" / "false" (bool
 // parameters), "trigger". Track properties: "localPosition", "localEulerAngles", "localScale" (values [x, y,
 // z]) and "active" (values true / false). Malformed text or a controller without states is refused (error); a

@@ -12,7 +12,9 @@
 #include "game/junkyard/JunkyardRegistration.h"
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
+#include "game/parking/ParkingRegistration.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
+#include "game/stations/StationsRegistration.h"
 #include "game/stickers/StickersRegistration.h"
 #include "game/tasks/TasksRegistration.h"
 #include "game/vehicles/VehiclesRegistration.h"
@@ -24,12 +26,14 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterVehiclesTypes();
     RegisterCarsTypes();
+    RegisterParkingTypes();
     RegisterJunkyardTypes();
     RegisterTasksTypes();
     RegisterCurrencyTypes();
     RegisterBuildingsTypes();
     RegisterMonetizationTypes();
     RegisterStickersTypes();
+    RegisterStationsTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;

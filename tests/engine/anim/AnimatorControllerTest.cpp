@@ -196,6 +196,11 @@ TEST_F(AnimatorControllerTest, BadEntriesAreSkippedWithAWarning) {
          0, 0, 0, "unknown mode 'sideways'"},
         {"negative exit time", R"([{"name": "A", "length": 1})" + b,
          R"([{"from": "A", "to": "B", "exitTime": -1}])", 0, 0, 0, "bad \"exitTime\""},
+        {"speed parameter that is a bool", R"([{"name": "A", "length": 1, "speedParameter": "On"})" + b, "[]",
+         0, 0, 0, "\"speedParameter\" is not a float parameter"},
+        {"speed parameter that does not exist",
+         R"([{"name": "A", "length": 1, "speedParameter": "Nope"})" + b, "[]", 0, 0, 0,
+         "\"speedParameter\" is not a float parameter"},
         {"good entries survive next to bad ones",
          R"([{"name": "A", "length": 1, "events": [{"time": 0.5, "function": "F"}, {"time": 3, "function": "G"}]})" +
              b,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -485,6 +486,34 @@ TEST_F(SampleAnimatorTest, SpeedZeroFreezesTheClipButNotTheStateMachine) {
     animator->SetSpeed(1);
     Step(0.4, 2);
     EXPECT_EQ(Take().size(), 1u);  // OnWorkHit at 0.8 s once the clip runs again
+}
+
+TEST_F(AnimatorTest, ASpeedParameterScalesItsStateAtOnce) {
+    Define("Test/SpeedParam", R"({"parameters": [{"name": "Speed", "kind": "float", "default": 1}],
+        "states": [{"name": "S", "length": 2, "speedParameter": "Speed",
+                    "events": [{"time": 1, "function": "E"}, {"time": 2, "function": "End"}]},
+                   {"name": "Plain", "length": 2}]})");
+    Animator* a = MakeAnimated("Test/SpeedParam");
+    Step(0.5);
+    EXPECT_NEAR(a->NormalizedTime(), 0.25f, 1e-5);
+    // Changed mid-clip: the rest of the clip runs at the new rate, with the animator's own speed on top.
+    a->SetFloat("Speed", 2);
+    a->SetSpeed(1.5f);
+    Step(0.5);
+    EXPECT_NEAR(a->NormalizedTime(), 1.0f, 1e-5);
+    EXPECT_EQ(Take().size(), 2u);
+    for (const float bad : {-3.0f, std::nanf("")}) {
+        a->Play("S");
+        a->SetFloat("Speed", bad);
+        Step(0.5, 4);
+        EXPECT_FLOAT_EQ(a->NormalizedTime(), 0.0f) << bad;
+    }
+    // A state without the parameter ignores it.
+    a->SetFloat("Speed", 4);
+    a->SetSpeed(1);
+    a->Play("Plain");
+    Step(0.5);
+    EXPECT_NEAR(a->NormalizedTime(), 0.25f, 1e-5);
 }
 
 TEST_F(AnimatorTest, TimeScaleSlowsAnimatorsWithGameTime) {
