@@ -1,7 +1,9 @@
 #include "game/cars/CarsRegistration.h"
 
+#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "game/cars/CarItem.h"
+#include "game/cars/CarLookCommand.h"
 #include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
@@ -26,6 +28,8 @@ void RegisterCarsTypes() {
     r.Add<TestCarMove>("TestCarMove");
     r.Add<CarItem>("CarItem");
     r.Add<CarMaterial>("CarMaterial");
+    [[maybe_unused]] static const bool carLook =
+        (engine::Console::AddCommandProvider(&CarLookCommand::Register), true);
 }
 
 }  // namespace game
