@@ -166,7 +166,7 @@ TEST_F(GlRendererTest, DirtGlossAndDecalChangeHowTheCarLooks) {
     sun->transform().SetEulerAngles({45, 20, 0});
     sun->AddComponent<Light>();
     // The car's right side (object +x) faces the camera.
-    MeshRenderer* car = Box({0, 0, 4}, ShaderKind::Car, {0.85f, 0.1f, 0.1f, 1});
+    MeshRenderer* car = Box({0, 0, 4}, ShaderKind::Car, {0.1f, 0.2f, 0.85f, 1});
     car->size = {1.2f, 1.2f, 2.4f};
     car->transform().SetEulerAngles({0, -90, 0});
     const Vec2 centre = Pixel({0, 0, 3.4f});
@@ -185,16 +185,19 @@ TEST_F(GlRendererTest, DirtGlossAndDecalChangeHowTheCarLooks) {
         }
         return sum;
     };
-    auto redness = [](const Color& c) { return c.r - std::max(c.g, c.b); };
+    auto blueness = [](const Color& c) { return c.b - std::max(c.r, c.g); };
     const Color dirty = look(0, 0, 0), clean = look(0, 1, 0), painted = look(1, 1, 0);
     car->SetTexture("_Decal", "Decals/Green");
     const Color stickered = look(1, 1, 1), hidden = look(1, 1, 0);
     Resources::SetContentRoot(oldRoot);
     std::filesystem::remove_all(root);
 
-    EXPECT_LT(redness(dirty), redness(clean) - 0.1f) << "mud hides the paint";
-    EXPECT_LT(redness(clean), redness(painted) - 0.15f) << "a fresh coat is much more vivid than faded paint";
-    EXPECT_GT(stickered.g - stickered.r, 0.2f) << "the decal covers the middle of the side";
+    EXPECT_LT(blueness(dirty), 0) << "mud hides the blue paint";
+    EXPECT_GT(blueness(clean), 0.05f) << "a clean car shows its (faded) paint";
+    EXPECT_GT(blueness(painted), blueness(clean) + 0.15f)
+        << "a fresh coat is much more vivid than faded paint";
+    EXPECT_GT(stickered.g - std::max(stickered.r, stickered.b), 0.2f)
+        << "the decal covers the middle of the side";
     EXPECT_TRUE(Near(hidden, painted, 0.03f)) << "decal 0 hides it";
 }
 
