@@ -235,6 +235,19 @@ TEST_F(CarMaterialTest, AMissingOrMalformedMaterialIsLoggedAndLeavesThePaintAsIt
     std::filesystem::remove_all(root);
 }
 
+TEST_F(CarMaterialTest, ALookGivenBeforeTheMeshWokeIsKept) {
+    // A car wakes before its meshes and may give them its status first; a car made inactive does the same.
+    engine::GameObject* car = runtime->CreateObject("Car");
+    car->SetActive(false);
+    engine::GameObject* go = runtime->CreateObject("Body", car);
+    go->AddComponent<MeshRenderer>()->shader = engine::ShaderKind::Car;
+    auto* m = go->AddComponent<CarMaterial>();
+    m->SetCarStatus(CarStatus::Painted, false);
+    car->SetActive(true);
+    EXPECT_EQ(Shown(m), Vec3(1, 1, 0));
+    EXPECT_TRUE(RendererOf(m).PropertyBlock().GetVector(CarMaterial::RANDOM_DIRT)) << "the pattern is drawn";
+}
+
 TEST_F(CarMaterialTest, WithoutARendererNothingBreaks) {
     engine::GameObject* go = runtime->CreateObject("Bare");
     auto* m = go->AddComponent<CarMaterial>();
