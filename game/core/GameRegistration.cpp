@@ -12,6 +12,7 @@
 #include "game/junkyard/JunkyardRegistration.h"
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
+#include "game/parking/ParkingRegistration.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
 #include "game/stickers/StickersRegistration.h"
 #include "game/tasks/TasksRegistration.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes() {
     RegisterGameDataTypes();
     RegisterVehiclesTypes();
     RegisterCarsTypes();
+    RegisterParkingTypes();
     RegisterJunkyardTypes();
     RegisterTasksTypes();
     RegisterCurrencyTypes();
