@@ -76,7 +76,9 @@ TEST_F(CarItemTouchTest, RainWashesADirtyCarOnceAndLeavesOthers) {
     painted->SetCarStatus(CarStatus::Painted);
     dirty->OnTriggerEnter(*rainCollider);
     EXPECT_EQ(dirty->carStatus, CarStatus::Clean);
-    dirty->SetCarStatus(CarStatus::Painted);
+    EXPECT_NE(dirty->gameObject().FindChild("Effect_ClearCar_shine(Clone)"), nullptr) << "the wash shines";
+    dirty->ChangeCarStatus(CarStatus::Painted);
+    EXPECT_NE(dirty->gameObject().FindChild("Effect_shine(Clone)"), nullptr) << "fresh paint shines";
     dirty->OnTriggerEnter(*rainCollider);
     EXPECT_EQ(dirty->carStatus, CarStatus::Painted);
     painted->OnTriggerEnter(*rainCollider);

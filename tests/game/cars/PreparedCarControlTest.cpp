@@ -21,7 +21,7 @@ namespace {
 using game::PreparedCarControl;
 
 std::string P(const std::string& model) {
-    return "Entities/Prefabs/Car/" + model;
+    return "Entities/Prefabs/Car/PreparedCar/" + model;
 }
 
 class PreparedCarControlTest : public testsupport::CarsFixture {

@@ -152,6 +152,35 @@ TEST_F(ParkingControlTest, ATruckTouchTakesAWaitingCarOutOfItsLotsRecord) {
         R"({"id":"JunkYard1ParkingOut","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":""}]})");
 }
 
+TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
+    Buy(Spaces("WashFactory1", "ParkingIn", 2));
+    ParkingControl* lot = Lot("WashFactory1ParkingIn");
+    engine::GameObject* station = runtime->CreateObject("Station");
+    station->transform().SetPosition({-30, 0, -12});
+    runtime->CreateObject("Path0", station);
+    auto* route = station->AddComponent<game::CarPath>();
+    route->Awake();
+    ASSERT_TRUE(lot->PlaceParked(Car("Flora-8-blue")));
+    ASSERT_TRUE(lot->PlaceParked(Car("Pico-2-green")));
+    std::vector<std::string> arrived;
+    lot->LeaveTheParking(route, [&](CarItem* car) {
+        arrived.push_back(car->Name());
+        EXPECT_TRUE(car->IsInTruck && car->IsWaitingForTransfer) << "truck touches leave it alone";
+    });
+    EXPECT_EQ(lot->CurrentCount, 1);
+    EXPECT_EQ(lot->GetEmptyCount(), 0) << "counted until it has arrived";
+    EXPECT_EQ(
+        engine::Prefs::GetString("WashFactory1ParkingIn"),
+        R"({"id":"WashFactory1ParkingIn","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":""}]})");
+    Frames(120);
+    EXPECT_EQ(arrived, Strings{"Flora-8-blue"});
+    EXPECT_EQ(lot->GetEmptyCount(), 1);
+    lot->LeaveTheParking(route, nullptr);
+    lot->LeaveTheParking(route, [&](CarItem*) { ADD_FAILURE() << "no car was left to leave"; });
+    Frames(120);
+    EXPECT_EQ(lot->GetEmptyCount(), 2);
+}
+
 TEST_F(ParkingControlTest, ASalePaysThePriceOnceAndTheTutorialSaleAFixedSum) {
     Buy(Spaces("Sold1", "ParkingIn", 2));
     ParkingControl* lot = Lot("Sold1ParkingIn");
