@@ -4,6 +4,8 @@
 
 namespace game {
 
+class Destroyer;
+class DestroyerTrigger;
 class InitStorage;
 class StorageBase;
 

@@ -1,0 +1,173 @@
+#include "game/junkyard/Destroyer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/buildings/BuildingName.h"
+#include "game/cars/CarItem.h"
+#include "game/cars/CarPath.h"
+#include "game/cars/TestCarMove.h"
+#include "game/core/GameData.h"
+#include "game/currency/MoneySpawn.h"
+
+namespace game {
+
+namespace {
+
+bool Holds(const std::vector<engine::Ref<CarItem>>& cars, const CarItem* car) {
+    return std::any_of(cars.begin(), cars.end(),
+                       [car](const engine::Ref<CarItem>& r) { return r.Get() == car; });
+}
+
+}  // namespace
+
+void Destroyer::Start() {
+    GameData::OnBuildingStatusChange.Connect(this, [this] { ShowByBuildingState(); });
+    ShowByBuildingState();
+    if (engine::SpriteRenderer* bar = mProgressImage.Get()) bar->fillAmount = 0;
+}
+
+void Destroyer::ShowByBuildingState() {
+    if (mBuiltOnlyGo.empty()) return;
+    BuildingName* name = gameObject().GetComponent<BuildingName>();
+    // A crusher without a building name is a bare machine (tests, a prop): always built.
+    const bool built =
+        name == nullptr || GameData::GetBuildingData(name->GetBuildingName()) == BuildingStatus::Builded;
+    for (const engine::Ref<engine::GameObject>& ref : mBuiltOnlyGo) {
+        if (engine::GameObject* go = ref.Get()) go->SetActive(built);
+    }
+}
+
+int Destroyer::DestroyPrice(const CarItem& car) {
+    // A tenth of the car's price, halves to even (the default rounding mode).
+    return static_cast<int>(std::nearbyint(0.1 * car.price));
+}
+
+int Destroyer::CarsInside() const {
+    int alive = 0;
+    for (const engine::Ref<CarItem>& r : onTheWay_)
+        alive += r.GetAlive() != nullptr ? 1 : 0;
+    for (const engine::Ref<CarItem>& r : mWaitingCars)
+        alive += r.GetAlive() != nullptr ? 1 : 0;
+    return alive;
+}
+
+void Destroyer::AddDestoryCar(CarItem* car) {
+    if (car == nullptr) return;
+    if (Holds(onTheWay_, car) || Holds(mWaitingCars, car)) {
+        engine::Log::Warning("Destroyer: '" + car->gameObject().Name() + "' is already in the crusher");
+        return;
+    }
+    car->IsInTruck = false;
+    car->IsWaitingForTransfer = false;
+    car->IsMoving = true;
+    const engine::Ref<CarItem> ref(car);
+    onTheWay_.push_back(ref);
+    movingCar = static_cast<int>(onTheWay_.size());
+    SetDoor();
+
+    TestCarMove* mover = car->gameObject().GetComponent<TestCarMove>();
+    if (mover == nullptr) mover = car->gameObject().AddComponent<TestCarMove>();
+    const engine::Ref<Destroyer> self(this);
+    // Without a route the drive ends inside this call; the car still arrives through the same path.
+    mover->MovePath(movingCarPath.Get(), [self, ref] {
+        if (Destroyer* d = self.Get()) d->Arrived(ref);
+    });
+}
+
+void Destroyer::Arrived(const engine::Ref<CarItem>& ref) {
+    const auto it = std::find_if(onTheWay_.begin(), onTheWay_.end(),
+                                 [&ref](const engine::Ref<CarItem>& r) { return r.Id() == ref.Id(); });
+    if (it == onTheWay_.end()) return;
+    onTheWay_.erase(it);
+    if (CarItem* car = ref.GetAlive()) {
+        // Inside the hall, the car belongs to the crusher: it goes when the crusher goes.
+        car->gameObject().SetParent(&gameObject(), true);
+        car->gameObject().SetActive(false);
+        mWaitingCars.push_back(ref);
+    }
+    movingCar = static_cast<int>(onTheWay_.size());
+    SetDoor();
+}
+
+void Destroyer::ForgetLostCars() {
+    const auto gone = [](const engine::Ref<CarItem>& r) { return r.GetAlive() == nullptr; };
+    const size_t before = onTheWay_.size();
+    onTheWay_.erase(std::remove_if(onTheWay_.begin(), onTheWay_.end(), gone), onTheWay_.end());
+    if (onTheWay_.size() != before) {
+        movingCar = static_cast<int>(onTheWay_.size());
+        SetDoor();
+    }
+    // The car under the press stays first even when lost, so that its slot still takes its working time
+    // and pays nothing; only the cars behind it are dropped at once.
+    if (mWaitingCars.size() > 1) {
+        mWaitingCars.erase(std::remove_if(mWaitingCars.begin() + 1, mWaitingCars.end(), gone),
+                           mWaitingCars.end());
+    }
+    if (!isWorking && !mWaitingCars.empty() && gone(mWaitingCars.front()))
+        mWaitingCars.erase(mWaitingCars.begin());
+}
+
+void Destroyer::SetDoor() {
+    if (engine::Animator* door = mDoorAnimator.Get()) door->SetBool("IsOpen", movingCar != 0);
+}
+
+void Destroyer::Update() {
+    ForgetLostCars();
+    if (isWorking) {
+        const engine::Runtime* rt = engine::Runtime::Current();
+        currentWorkingTime += rt != nullptr ? rt->clock().DeltaTime() : 0.0f;
+        if (currentWorkingTime > workingTime) FinishWorking();
+    }
+    if (!isWorking && !mWaitingCars.empty()) StartWorking();
+    if (engine::SpriteRenderer* bar = mProgressImage.Get())
+        bar->fillAmount = workingTime > 0 ? std::clamp(currentWorkingTime / workingTime, 0.0f, 1.0f) : 0.0f;
+}
+
+void Destroyer::StartWorking() {
+    currentWorkingTime = 0;
+    isWorking = true;
+    if (engine::ParticleSystem* smoke = workingSmokeParticle.Get()) smoke->Play();
+    if (engine::Animator* press = mWorkingAnimator.Get()) press->SetBool("Working", true);
+}
+
+void Destroyer::FinishWorking() {
+    isWorking = false;
+    if (engine::ParticleSystem* smoke = workingSmokeParticle.Get()) smoke->Stop();
+    if (engine::Animator* press = mWorkingAnimator.Get()) press->SetBool("Working", false);
+    currentWorkingTime = 0;
+    if (mWaitingCars.empty()) return;
+    const engine::Ref<CarItem> ref = mWaitingCars.front();
+    // Out of the queue before anything else: whatever happens next, this car is paid for once.
+    mWaitingCars.erase(mWaitingCars.begin());
+    CarItem* car = ref.GetAlive();
+    if (car == nullptr) return;
+    const engine::GameObject* at = mMoneyTrans.Get();
+    MoneySpawn::SpawnMoney(DestroyPrice(*car), at != nullptr ? &at->transform() : &transform(), false);
+    GameData::FireTaskEvent("Destroy");
+    if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&car->gameObject());
+}
+
+void Destroyer::Reflect(engine::TypeBuilder<Destroyer>& type) {
+    type.Field("movingCarPath", &Destroyer::movingCarPath)
+        .Field("mMoneyTrans", &Destroyer::mMoneyTrans)
+        .Field("workingTime", &Destroyer::workingTime)
+        .Field("isWorking", &Destroyer::isWorking)
+        .Field("mWaitingCars", &Destroyer::mWaitingCars)
+        .Field("mWorkingAnimator", &Destroyer::mWorkingAnimator)
+        .Field("mDoorAnimator", &Destroyer::mDoorAnimator)
+        .Field("mProgressImage", &Destroyer::mProgressImage)
+        .Field("workingSmokeParticle", &Destroyer::workingSmokeParticle)
+        .Field("movingCar", &Destroyer::movingCar)
+        .Field("currentWorkingTime", &Destroyer::currentWorkingTime)
+        .Field("mBuiltOnlyGo", &Destroyer::mBuiltOnlyGo);
+}
+
+}  // namespace game
