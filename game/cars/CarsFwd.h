@@ -6,8 +6,11 @@ namespace game {
 
 class CarBase;
 class CarItem;
+class CarMaterial;
 class CarPath;
 class PreparedCarControl;
+class StopPoint;
 class TestCarMove;
+class TestPhysicMove;
 
 }  // namespace game

@@ -3,10 +3,13 @@
 #include "engine/core/Reflect.h"
 #include "game/cars/CarBase.h"
 #include "game/cars/CarItem.h"
+#include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
 #include "game/cars/PreparedCarControl.h"
+#include "game/cars/StopPoint.h"
 #include "game/cars/TestCarMove.h"
+#include "game/cars/TestPhysicMove.h"
 
 namespace game {
 
@@ -26,8 +29,11 @@ void RegisterCarsTypes() {
     r.Add<CarPath>("CarPath");
     r.Add<TestCarMove>("TestCarMove");
     r.Add<CarBase>("CarBase");
+    r.Add<StopPoint>("StopPoint");
+    r.Add<TestPhysicMove>("TestPhysicMove");
     r.Add<CarItem>("CarItem");
     r.Add<PreparedCarControl>("PreparedCarControl");
+    r.Add<CarMaterial>("CarMaterial");
 }
 
 }  // namespace game
