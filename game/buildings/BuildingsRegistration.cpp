@@ -10,6 +10,7 @@
 #include "game/buildings/BuildingUpdateStatus.h"
 #include "game/buildings/BuyTrigger.h"
 #include "game/buildings/FillPad.h"
+#include "game/buildings/MoneyBoxReward.h"
 #include "game/buildings/PaymentPad.h"
 #include "game/buildings/SelfDestroyTimer.h"
 #include "game/buildings/UnlockCommand.h"
@@ -34,6 +35,7 @@ void RegisterBuildingsTypes() {
     r.Add<UpgradeTrigger>("UpgradeTrigger");
     r.Add<FillPad>("FillPad");
     r.Add<WatchVideoTrigger>("WatchVideoTrigger");
+    r.Add<MoneyBoxReward>("MoneyBoxReward");
     r.Add<VipShopTrigger>("VipShopTrigger");
     r.Add<SelfDestroyTimer>("SelfDestroyTimer");
 

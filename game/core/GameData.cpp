@@ -59,12 +59,21 @@ struct GameData::RunCache {
     std::unordered_map<std::string, int> unlockedCarDict;
     int unlockRatio = -1;
     bool isCanLoadNewLockedCar = true;
+    bool showMoneyBoxTest = false;
 };
 
 GameData::RunCache& GameData::Run() {
     if (RunCache* run = engine::RunState<RunCache>::Current()) return *run;
     static RunCache outsideAnyRun;
     return outsideAnyRun;
+}
+
+bool GameData::IsShowMoneyBoxTest() {
+    return Run().showMoneyBoxTest;
+}
+
+void GameData::SetShowMoneyBoxTest(bool on) {
+    Run().showMoneyBoxTest = on;
 }
 
 GameData& GameData::Instance() {

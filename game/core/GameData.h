@@ -125,7 +125,9 @@ class GameData {
     static bool IsConfigNew();
     static bool IsRunningCoolDownTest() { return true; }
     static bool IsShowGarageTest() { return true; }
-    static bool IsShowMoneyBoxTest() { return false; }
+    /// The money box's switch: off, unless a tester turns it on for the run (SetShowMoneyBoxTest).
+    static bool IsShowMoneyBoxTest();
+    static void SetShowMoneyBoxTest(bool on);
     static bool IsTaskShowTest() { return true; }
     /// "A" in a development build, else the remote value "Test0727" (default "A").
     static std::string GetConfigTestValue();

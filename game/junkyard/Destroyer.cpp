@@ -1,7 +1,6 @@
 #include "game/junkyard/Destroyer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -43,11 +42,6 @@ void Destroyer::ShowByBuildingState() {
     for (const engine::Ref<engine::GameObject>& ref : mBuiltOnlyGo) {
         if (engine::GameObject* go = ref.Get()) go->SetActive(built);
     }
-}
-
-int Destroyer::DestroyPrice(const CarItem& car) {
-    // A tenth of the car's price, halves to even (the default rounding mode).
-    return static_cast<int>(std::nearbyint(0.1 * car.price));
 }
 
 int Destroyer::CarsInside() const {
@@ -150,7 +144,7 @@ void Destroyer::FinishWorking() {
     CarItem* car = ref.GetAlive();
     if (car == nullptr) return;
     const engine::GameObject* at = mMoneyTrans.Get();
-    MoneySpawn::SpawnMoney(DestroyPrice(*car), at != nullptr ? &at->transform() : &transform(), false);
+    MoneySpawn::SpawnMoney(car->GetDestoryPrice(), at != nullptr ? &at->transform() : &transform(), false);
     GameData::FireTaskEvent("Destroy");
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&car->gameObject());
 }

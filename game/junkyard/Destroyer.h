@@ -64,7 +64,6 @@ class Destroyer : public engine::Component {
     void StartWorking();
     void FinishWorking();
     void ShowByBuildingState();
-    static int DestroyPrice(const CarItem& car);
 
     // The cars on the route; movingCar is their count. A car destroyed on the way never arrives, so the
     // count is kept from this list rather than from arrivals alone.

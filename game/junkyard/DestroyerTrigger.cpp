@@ -10,7 +10,6 @@
 #include "game/core/GameData.h"
 #include "game/junkyard/Destroyer.h"
 #include "game/vehicles/JoystickControl.h"
-#include "game/vehicles/TruckHead.h"
 #include "game/vehicles/TruckTrailer.h"
 
 namespace game {
@@ -20,14 +19,6 @@ namespace {
 float GameNow() {
     const engine::Runtime* rt = engine::Runtime::Current();
     return rt != nullptr ? static_cast<float>(rt->clock().Time()) : 0.0f;
-}
-
-TruckTrailer* TrailerOf(const engine::Collider& other) {
-    const engine::GameObject& go = other.gameObject();
-    if (const TruckHead* head = go.GetComponentInParent<TruckHead>()) {
-        if (TruckTrailer* trailer = head->truckTrailer.Get()) return trailer;
-    }
-    return go.GetComponentInParent<TruckTrailer>();
 }
 
 }  // namespace
@@ -46,7 +37,7 @@ void DestroyerTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!PadInput::IsTruck(other)) return;
     ++trucksInside_;
     isTruckTriggering = true;
-    if (TruckTrailer* trailer = TrailerOf(other)) truckTrailer = trailer;
+    if (TruckTrailer* trailer = CarItem::TrailerOf(other)) truckTrailer = trailer;
 }
 
 void DestroyerTrigger::OnTriggerExit(engine::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/core/GameData.h"
 #include "game/platform/desktop/DesktopAdService.h"
 #include "game/platform/desktop/DesktopBridge.h"
 #include "game/platform/desktop/DesktopPublisherSdk.h"
@@ -13,6 +14,8 @@
 namespace game {
 
 PlatformServices::Services DesktopPlatform::Make(const DesktopPlatformSettings& settings) {
+    // The tester's switches of the desktop build belong to the run these services are made for.
+    GameData::SetShowMoneyBoxTest(settings.moneyBox);
     PlatformServices::Services s;
     s.bridge = std::make_unique<DesktopBridge>(settings);
     s.ads = std::make_unique<DesktopAdService>(settings);

@@ -80,6 +80,12 @@ void DesktopPlatformSettings::ApplyFile(const std::string& text, const std::stri
                 continue;
             }
             ads = *mode;
+        } else if (key == "moneyBox") {
+            if (!value.is_boolean()) {
+                refuse(key, "true or false");
+                continue;
+            }
+            moneyBox = value.get<bool>();
         } else {
             engine::Log::Warning(where + ": no setting \"" + key + "\"; ignored");
         }

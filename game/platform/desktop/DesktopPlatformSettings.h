@@ -4,7 +4,7 @@
 //
 // A running game takes them from desktop-platform.json in its data folder when there is one, then from the
 // command line (--ads, --sdk-level, --sdk-ready), which wins:
-//   {"sdkLevel": 24, "sdkReadySeconds": 12, "ads": "flaky"}
+//   {"sdkLevel": 24, "sdkReadySeconds": 12, "ads": "flaky", "moneyBox": true}
 
 #include <optional>
 #include <string>
@@ -37,6 +37,8 @@ struct DesktopPlatformSettings {
     double interstitialSeconds = 3;
     /// The channel name the bridge reports.
     std::string channel = "desktop";
+    /// A tester's switch: the money box stand shows (it is off in the game as shipped).
+    bool moneyBox = false;
 
     /// The file of the data folder a tester may write; nothing makes it.
     static constexpr const char* FileName = "desktop-platform.json";

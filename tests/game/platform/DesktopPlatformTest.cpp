@@ -14,6 +14,7 @@
 #include "engine/data/PrefStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/input/Input.h"
+#include "game/core/GameData.h"
 #include "game/platform/desktop/DesktopBridge.h"
 #include "game/platform/desktop/DesktopPublisherSdk.h"
 #include "game/platform/desktop/DesktopPurchaseStore.h"
@@ -309,6 +310,34 @@ TEST_F(DesktopPlatformTest, TheSettingsFileSetsTheDeviceAndTheCommandLineWins) {
         if (c.warning) {
             EXPECT_TRUE(engine::Log::Contains(c.warning));
         }
+    }
+}
+
+TEST_F(DesktopPlatformTest, TheMoneyBoxSwitchIsOffUnlessTheSettingsFileTurnsItOn) {
+    struct Case {
+        const char* file;
+        bool on;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"{}", false, nullptr},
+        {R"({"moneyBox": true})", true, nullptr},
+        {R"({"moneyBox": false})", false, nullptr},
+        {R"({"moneyBox": "yes"})", false, "\"moneyBox\" is not true or false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::Log::ClearCapture();
+        game::DesktopPlatformSettings read;
+        read.ApplyFile(c.file, "desktop-platform.json");
+        EXPECT_EQ(read.moneyBox, c.on);
+        if (c.warning) {
+            EXPECT_TRUE(engine::Log::Contains(c.warning));
+        }
+        // The services made from the settings set the game data's switch for their run.
+        settings = read;
+        Reinstall();
+        EXPECT_EQ(game::GameData::IsShowMoneyBoxTest(), c.on);
     }
 }
 
