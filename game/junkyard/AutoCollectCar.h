@@ -56,7 +56,7 @@ class AutoCollectCar : public engine::Component {
     bool IsMovingOutStop = false;
     bool IsMovingBack = false;
     /// Driving speed along the paths, units per second.
-    float moveSpeed = 12.0f;
+    float moveSpeed = 16.0f;
     /// How far ahead along a path the truck looks to steer, as a fraction of the path's length.
     float steerLookAhead = 0.03f;
 

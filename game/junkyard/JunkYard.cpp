@@ -115,6 +115,7 @@ int JunkYard::LotEmptyCount() const {
 }
 
 void JunkYard::Update() {
+    if (!feeding) return;
     const engine::Runtime* rt = engine::Runtime::Current();
     tempTime += rt ? rt->clock().DeltaTime() : 0.0f;
     AutoCollectCar* truck = autoCollectCar.Get();
@@ -186,7 +187,8 @@ void JunkYard::Reflect(engine::TypeBuilder<JunkYard>& type) {
         .Field("parkings", &JunkYard::parkings)
         .Field("mCurrentBuilding", &JunkYard::mCurrentBuilding)
         .Field("newCarParking", &JunkYard::newCarParking)
-        .Field("destroyer", &JunkYard::destroyer);
+        .Field("destroyer", &JunkYard::destroyer)
+        .Field("feeding", &JunkYard::feeding);
 }
 
 }  // namespace game

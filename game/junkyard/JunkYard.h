@@ -81,6 +81,8 @@ class JunkYard : public engine::Component {
     /// The prize lot (runner cars) and the crusher.
     engine::Ref<NewCarParking> newCarParking;
     engine::Ref<Destroyer> destroyer;
+    /// Off: no trip starts and a truck at the drop point keeps its car (a still lot for scripts and tests).
+    bool feeding = true;
 
     /// The level's row, none before the first load or when the table has no row for it.
     JunkYardTemplate::Ptr currentJunkYardTem;

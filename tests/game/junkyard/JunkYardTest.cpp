@@ -122,6 +122,35 @@ TEST_F(JunkYardTest, WithTheLotFullTheTruckWaitsAtTheDropWithItsCarAndNoOtherTri
     EXPECT_EQ(lot->ParkedCars(), std::vector<game::CarItem*>{waiting});
 }
 
+TEST_F(JunkYardTest, WithFeedingOffNoTripStartsUntilItIsOnAgain) {
+    MakeJunkyard(2, 2);
+    yard->feeding = false;
+    RunFor(20);
+    EXPECT_FALSE(truck->IsMovingOut);
+    EXPECT_EQ(LiveCars(), 0u);
+    yard->feeding = true;
+    Frames(2);
+    EXPECT_TRUE(truck->IsMovingOut);
+}
+
+// A lot that counts room but finds no free space (something stands on its only route) refuses the car: it
+// must not ride away hidden on the truck, to pile up there trip after trip.
+TEST_F(JunkYardTest, ACarTheLotRefusesIsCrushedInsteadOfRidingAwayOnTheTruck) {
+    MakeJunkyard(1, 1);
+    Frames(2);
+    ASSERT_EQ(lot->mAllParkingPath.size(), 1u);
+    game::CarItem* blocker = LooseCar(game::CarStatus::Dirty);
+    blocker->gameObject().SetParent(&lot->mAllParkingPath.front()->gameObject(), false);
+    ASSERT_EQ(lot->GetEmptyCount(), 1);
+    game::CarItem* delivered = truck->GetCollectCar();
+    ASSERT_NE(delivered, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !truck->gameObject().ActiveSelf(); }));
+    Frames(1);
+    EXPECT_EQ(truck->mCarParentPointTrans->ChildCount(), 0u);
+    EXPECT_EQ(LiveCars(), 1u);  // the blocker only
+    EXPECT_TRUE(engine::Log::Contains("the lot refused the delivered car"));
+}
+
 TEST_F(JunkYardTest, ParkingToJunkYardTakesACarOnlyWhileTheLotHasRoom) {
     MakeJunkyard(2, 2);
     KeepTruckHome();
