@@ -4,9 +4,15 @@
 
 namespace game {
 
+class AutoCollectCar;
 class Destroyer;
 class DestroyerTrigger;
+class FullJunkPanel;
 class InitStorage;
+class JunkYard;
+class JunkYardUpdateDesc;
+class RewardAutoCollectCar;
+class RewardCreateCarControl;
 class StorageBase;
 
 }  // namespace game
