@@ -14,6 +14,7 @@
 #include "game/cars/CarPath.h"
 #include "game/cars/PreparedCarControl.h"
 #include "game/core/GameData.h"
+#include "game/junkyard/JunkYard.h"
 #include "game/parking/CarsCommand.h"
 #include "game/parking/ParkingControl.h"
 #include "game/vehicles/CameraControl.h"
@@ -34,9 +35,12 @@ class ParkingFixture : public ShippedContentFixture {
         game::CameraControl::Clear();
     }
 
-    /// Loads the game scene and runs past the lots' delayed load.
+    /// Loads the game scene, with the junkyard's deliveries stopped so that the lots hold only what a test
+    /// puts there, and runs past the lots' delayed load.
     void LoadSite() {
         ASSERT_NE(runtime->LoadSceneNow("GameScene"), nullptr);
+        if (engine::GameObject* yard = runtime->FindByPath("JunkYard1"))
+            if (auto* junkYard = yard->GetComponent<game::JunkYard>()) junkYard->feeding = false;
         Frames(12);
     }
     /// Restarts the game on the same store and loads the site again.
