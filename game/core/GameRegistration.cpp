@@ -14,6 +14,7 @@
 #include "game/monetization/MonetizationTypes.h"
 #include "game/parking/ParkingRegistration.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
+#include "game/sales/SalesRegistration.h"
 #include "game/stickers/StickersRegistration.h"
 #include "game/tasks/TasksRegistration.h"
 #include "game/vehicles/VehiclesRegistration.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     RegisterBuildingsTypes();
     RegisterMonetizationTypes();
     RegisterStickersTypes();
+    RegisterSalesTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;
