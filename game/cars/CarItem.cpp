@@ -7,9 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/TestCarMove.h"
 #include "game/config/CarTemplate.h"
@@ -23,20 +25,6 @@
 #include "game/vehicles/TruckTrailer.h"
 
 namespace game {
-
-namespace {
-
-constexpr const char* CarMaterialType = "CarMaterial";
-
-void CollectByTypeName(engine::GameObject& go, std::vector<engine::Ref<engine::Component>>& out) {
-    for (const auto& c : go.Components()) {
-        if (c->TypeName() == CarMaterialType) out.emplace_back(c.get());
-    }
-    for (size_t i = 0; i < go.ChildCount(); ++i)
-        CollectByTypeName(*go.Child(i), out);
-}
-
-}  // namespace
 
 std::string CarItem::ModelName(const std::string& objectName) {
     std::string name = objectName;
@@ -74,7 +62,8 @@ void CarItem::ReadTableRow() {
 
 void CarItem::CollectLooks() {
     carMaterials.clear();
-    CollectByTypeName(gameObject(), carMaterials);
+    for (CarMaterial* material : gameObject().GetComponentsInChildren<CarMaterial>(true))
+        carMaterials.emplace_back(material);
     if (engine::GameObject* body = gameObject().FindInDescendants("Body", true))
         bodyMeshFilter = body->GetComponent<engine::MeshRenderer>();
 }
@@ -115,10 +104,24 @@ void CarItem::SetCarStatus(CarStatus status) {
     ApplyLook(false);
 }
 
-void CarItem::ApplyLook(bool /*withAni*/) {}
+void CarItem::ApplyLook(bool withAni) {
+    for (const auto& ref : carMaterials) {
+        if (CarMaterial* material = ref.Get()) material->SetCarStatus(carStatus, withAni);
+    }
+}
 
 void CarItem::SetCarSticker(const std::string& stickerName) {
     theStickerName = stickerName;
+    if (stickerName.empty()) return;
+    const std::string texture = StickerControl::GetTexturePath(stickerName);
+    if (!engine::Resources::ResolvePath(texture, ".png")) {
+        engine::Log::Info("CarItem '" + Name() + "': the sticker '" + stickerName +
+                          "' has no pattern; the decal stays");
+        return;
+    }
+    for (const auto& ref : carMaterials) {
+        if (CarMaterial* material = ref.Get()) material->SetStickerTexture(texture);
+    }
 }
 
 void CarItem::ShowEffect(const char* path) {
@@ -248,6 +251,7 @@ void CarItem::Reflect(engine::TypeBuilder<CarItem>& type) {
         .Field("IsInTruck", &CarItem::IsInTruck)
         .Field("IsWaitingForTransfer", &CarItem::IsWaitingForTransfer)
         .Field("testCarMove", &CarItem::testCarMove)
+        .Field("carMaterials", &CarItem::carMaterials)
         .Field("bodyMeshFilter", &CarItem::bodyMeshFilter)
         .Field("currentParkingTrigger", &CarItem::currentParkingTrigger)
         .Field("stickerControl", &CarItem::stickerControl)

@@ -20,6 +20,7 @@ class Collider;
 
 namespace game {
 
+class CarMaterial;
 class CarPath;
 class ParkingControl;
 class StickerControl;
@@ -100,7 +101,7 @@ class CarItem : public CarBase {
     bool IsWaitingForTransfer = false;
     engine::Ref<TestCarMove> testCarMove;
     /// Every CarMaterial among the children, inactive ones included.
-    std::vector<engine::Ref<engine::Component>> carMaterials;
+    std::vector<engine::Ref<CarMaterial>> carMaterials;
     /// The mesh of the child named "Body" (the wash copies it).
     engine::Ref<engine::MeshRenderer> bodyMeshFilter;
     /// The lot the car is parked in, or none.

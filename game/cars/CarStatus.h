@@ -3,6 +3,7 @@
 // (sticker); Crashed is the wreck look; Any stands for every status in lists of accepted statuses.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -23,5 +24,9 @@ enum class CarStatus : int32_t {
 
 /// True when `status` is in `accepted`, or `accepted` holds Any.
 bool CarStatusAccepted(CarStatus status, const std::vector<CarStatus>& accepted);
+/// The status's name ("Painted"); "?" for a value that is no status.
+const char* CarStatusName(CarStatus status);
+/// The status named `name` (case as written above); false for any other text.
+bool ParseCarStatus(std::string_view name, CarStatus& status);
 
 }  // namespace game

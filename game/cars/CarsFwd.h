@@ -9,6 +9,8 @@ class CarItem;
 class CarMaterial;
 class CarPath;
 class PreparedCarControl;
+class StopPoint;
 class TestCarMove;
+class TestPhysicMove;
 
 }  // namespace game

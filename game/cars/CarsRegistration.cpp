@@ -7,7 +7,9 @@
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
 #include "game/cars/PreparedCarControl.h"
+#include "game/cars/StopPoint.h"
 #include "game/cars/TestCarMove.h"
+#include "game/cars/TestPhysicMove.h"
 
 namespace game {
 
@@ -27,6 +29,8 @@ void RegisterCarsTypes() {
     r.Add<CarPath>("CarPath");
     r.Add<TestCarMove>("TestCarMove");
     r.Add<CarBase>("CarBase");
+    r.Add<StopPoint>("StopPoint");
+    r.Add<TestPhysicMove>("TestPhysicMove");
     r.Add<CarItem>("CarItem");
     r.Add<PreparedCarControl>("PreparedCarControl");
     r.Add<CarMaterial>("CarMaterial");

@@ -12,6 +12,7 @@
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/PreparedCarControl.h"
+#include "game/cars/TestCarMove.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameData.h"
 #include "game/core/PrefKeys.h"
@@ -138,6 +139,50 @@ std::vector<CarItem*> ParkingControl::ParkedCars() const {
         if (CarItem* car = ref.Get()) out.push_back(car);
     }
     return out;
+}
+
+std::vector<CarItem*> ParkingControl::ArrivingCars() const {
+    std::vector<CarItem*> out;
+    for (const auto& ref : arriving_) {
+        if (CarItem* car = ref.Get()) out.push_back(car);
+    }
+    return out;
+}
+
+engine::GameObject* ParkingControl::SpaceOf(const CarItem* car) const {
+    if (car == nullptr) return nullptr;
+    for (const auto& ref : mAllParkingPath) {
+        CarPath* route = ref.Get();
+        if (route == nullptr || !car->gameObject().IsChildOf(&route->gameObject())) continue;
+        if (BuildingLockStatus* space = route->gameObject().GetComponentInParent<BuildingLockStatus>())
+            return &space->gameObject();
+        return &route->gameObject();
+    }
+    return nullptr;
+}
+
+void ParkingControl::Park(CarItem* car, CarPath* route) {
+    car->gameObject().SetParent(&route->gameObject(), false);
+    car->IsInTruck = false;
+    car->IsMoving = false;
+    car->currentParkingTrigger = this;
+    car->IsWaitingForTransfer = !IsInParking;
+    car->transform().SetLocalPosition(route->GetEndPointPos());
+    car->transform().SetLocalRotation(ParkedRotation(*route));
+    ++CurrentCount;
+    mAllCarItems.emplace_back(car);
+}
+
+bool ParkingControl::PlaceParked(CarItem* car) {
+    if (car == nullptr) return false;
+    EnsureLoaded();
+    CarPath* route = GetEmptyStopPoint();
+    if (route == nullptr || GetEmptyCount() <= 0) return false;
+    if (TestCarMove* mover = car->testCarMove.Get()) mover->StopMove();
+    Park(car, route);
+    CountsChanged();
+    SaveData();
+    return true;
 }
 
 void ParkingControl::Update() {
@@ -372,14 +417,7 @@ void ParkingControl::LoadData() {
         }
         if (entry.carStatus != static_cast<int>(CarStatus::Sticked) && !entry.stickerName.empty())
             car->theStickerName = entry.stickerName;
-        car->IsInTruck = false;
-        car->IsMoving = false;
-        car->currentParkingTrigger = this;
-        car->IsWaitingForTransfer = !IsInParking;
-        car->transform().SetLocalPosition(route->GetEndPointPos());
-        car->transform().SetLocalRotation(ParkedRotation(*route));
-        ++CurrentCount;
-        mAllCarItems.emplace_back(car);
+        Park(car, route);
     }
     EmptyCount = GetEmptyCount();
 }

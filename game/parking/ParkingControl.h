@@ -71,6 +71,13 @@ class ParkingControl : public StorageBase {
     CarPath* GetEmptyStopPoint() const;
     /// The parked cars, oldest first (pointers for the current call only).
     std::vector<CarItem*> ParkedCars() const;
+    /// The cars driving in (pointers for the current call only).
+    std::vector<CarItem*> ArrivingCars() const;
+    /// Parks `car` in the first free space at once, as a restored car stands; false when there is none.
+    /// The record is written.
+    bool PlaceParked(CarItem* car);
+    /// The space a parked car stands in, or none.
+    engine::GameObject* SpaceOf(const CarItem* car) const;
     /// True when the lot accepts `status` from the truck.
     bool Accepts(CarStatus status) const { return CarStatusAccepted(status, needCarStatus); }
     /// The record key.
@@ -106,6 +113,7 @@ class ParkingControl : public StorageBase {
     void CountsChanged();
     void Arrived(const engine::Ref<CarItem>& car, const engine::Ref<CarPath>& route);
     bool Forget(CarItem* car);
+    void Park(CarItem* car, CarPath* route);
     void EnsureLoaded();
     PreparedCarControl* Catalogue();
 

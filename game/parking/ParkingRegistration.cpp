@@ -1,6 +1,8 @@
 #include "game/parking/ParkingRegistration.h"
 
+#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
+#include "game/parking/CarsCommand.h"
 #include "game/parking/NewCarParking.h"
 #include "game/parking/ParkingControl.h"
 #include "game/parking/ParkingLines.h"
@@ -14,6 +16,12 @@ void RegisterParkingTypes() {
     r.Add<ParkingTrigger>("ParkingTrigger");
     r.Add<ParkingLines>("ParkingLines");
     r.Add<NewCarParking>("NewCarParking");
+
+    static bool commandsAdded = false;
+    if (!commandsAdded) {
+        commandsAdded = true;
+        engine::Console::AddCommandProvider(&CarsCommand::Register);
+    }
 }
 
 }  // namespace game

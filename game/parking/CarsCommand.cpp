@@ -1,0 +1,165 @@
+#include "game/parking/CarsCommand.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "engine/automation/CommandContext.h"
+#include "engine/automation/Console.h"
+#include "engine/core/Runtime.h"
+#include "game/cars/CarItem.h"
+#include "game/cars/CarPath.h"
+#include "game/cars/PreparedCarControl.h"
+#include "game/parking/ParkingControl.h"
+#include "game/stickers/StickerControl.h"
+#include "game/vehicles/PlayerVehicles.h"
+#include "game/vehicles/TruckHead.h"
+#include "game/vehicles/TruckTrailer.h"
+
+namespace game {
+
+namespace {
+
+std::string Line(const CarItem& car, const std::string& where) {
+    return car.GetCarName() + " " + CarStatusName(car.carStatus) + " " +
+           (car.theStickerName.empty() ? std::string("-") : car.theStickerName) + " " +
+           std::to_string(car.GetCarPrice()) + " " + where;
+}
+
+std::vector<ParkingControl*> Lots(const engine::Runtime& runtime) {
+    return runtime.FindObjectsOfType<ParkingControl>(true);
+}
+
+TruckTrailer* ControlledTrailer(const engine::Runtime& runtime) {
+    const DrivenVehicle vehicle = PlayerVehicles::Controlled(runtime);
+    if (!vehicle) return nullptr;
+    if (const TruckHead* head = vehicle.body->GetComponent<TruckHead>()) {
+        if (TruckTrailer* trailer = head->truckTrailer.Get()) return trailer;
+    }
+    return vehicle.body->GetComponentInChildren<TruckTrailer>();
+}
+
+}  // namespace
+
+void CarsCommand::Register(engine::Console& console) {
+    console.Register("cars", "[LOT]", &CarsCommand::Cars);
+    console.Register("spawn-car", "MODEL LOT|trailer [STATUS [STICKER]]", &CarsCommand::SpawnCar);
+}
+
+ParkingControl* CarsCommand::FindLot(const engine::Runtime& runtime, const std::string& name) {
+    for (ParkingControl* lot : Lots(runtime)) {
+        if (lot->RecordKey() == name || lot->Name() == name) return lot;
+    }
+    return nullptr;
+}
+
+engine::CommandResult CarsCommand::Cars(engine::CommandContext& ctx) {
+    if (ctx.ArgCount() > 1) return ctx.Usage();
+    const engine::Runtime& runtime = ctx.runtime();
+    ParkingControl* only = nullptr;
+    if (ctx.ArgCount() == 1) {
+        only = FindLot(runtime, ctx.Arg(0));
+        if (only == nullptr) {
+            std::string names;
+            for (ParkingControl* lot : Lots(runtime))
+                names += (names.empty() ? "" : ", ") + lot->RecordKey();
+            return engine::CommandResult::Error("unknown lot '" + ctx.Arg(0) + "'; the lots are " +
+                                                (names.empty() ? std::string("none") : names));
+        }
+    }
+
+    std::vector<std::string> lines;
+    std::set<const CarItem*> listed;
+    for (ParkingControl* lot : Lots(runtime)) {
+        if (only != nullptr && lot != only) continue;
+        for (CarItem* car : lot->ParkedCars()) {
+            const engine::GameObject* space = lot->SpaceOf(car);
+            lines.push_back(Line(*car, lot->RecordKey() + "/" + (space ? space->Name() : std::string("?"))));
+            listed.insert(car);
+        }
+        for (CarItem* car : lot->ArrivingCars()) {
+            lines.push_back(Line(*car, lot->RecordKey() + " driving in"));
+            listed.insert(car);
+        }
+    }
+    if (only == nullptr) {
+        for (const TruckTrailer* trailer : runtime.FindObjectsOfType<TruckTrailer>(true)) {
+            for (const auto& [seat, ref] : trailer->carItemDic) {
+                if (const CarItem* car = ref.Get()) {
+                    lines.push_back(Line(*car, "trailer seat " + std::to_string(seat + 1)));
+                    listed.insert(car);
+                }
+            }
+        }
+        for (const CarItem* car : runtime.FindObjectsOfType<CarItem>(true)) {
+            if (listed.count(car) != 0) continue;
+            lines.push_back(Line(*car, car->IsMoving ? "driving" : "loose"));
+        }
+    }
+    std::string text = "= " + std::to_string(lines.size()) + (lines.size() == 1 ? " car" : " cars");
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return engine::CommandResult::Ok(text);
+}
+
+engine::CommandResult CarsCommand::SpawnCar(engine::CommandContext& ctx) {
+    if (ctx.ArgCount() < 2 || ctx.ArgCount() > 4) return ctx.Usage();
+    const engine::Runtime& runtime = ctx.runtime();
+    PreparedCarControl* catalogue = PreparedCarControl::Instance();
+    if (catalogue == nullptr) return engine::CommandResult::Error("the scene has no PreparedCarControl");
+    const std::string& model = ctx.Arg(0);
+    if (model != "random" && !catalogue->HasCar(model))
+        return engine::CommandResult::Error("unknown model '" + model + "': not in the catalogue");
+    CarStatus status = CarStatus::Dirty;
+    if (ctx.ArgCount() >= 3 && (!ParseCarStatus(ctx.Arg(2), status) || status == CarStatus::Any))
+        return engine::CommandResult::Error("'" + ctx.Arg(2) + "' is no car status");
+    std::string sticker = ctx.ArgCount() == 4 ? ctx.Arg(3) : std::string();
+
+    const bool toTrailer = ctx.Arg(1) == "trailer";
+    ParkingControl* lot = nullptr;
+    TruckTrailer* trailer = nullptr;
+    if (toTrailer) {
+        trailer = ControlledTrailer(runtime);
+        if (trailer == nullptr) return engine::CommandResult::Error("no truck with a trailer under control");
+        if (trailer->GetEmptyStopPointIndex() < 0) return engine::CommandResult::Error("the trailer is full");
+    } else {
+        lot = FindLot(runtime, ctx.Arg(1));
+        if (lot == nullptr) return engine::CommandResult::Error("unknown lot '" + ctx.Arg(1) + "'");
+        if (lot->GetEmptyCount() <= 0 || lot->GetEmptyStopPoint() == nullptr)
+            return engine::CommandResult::Error("the lot " + lot->RecordKey() + " is full");
+    }
+    if (status == CarStatus::Sticked && sticker.empty()) {
+        if (StickerControl* stickers = runtime.FindObjectOfType<StickerControl>(true))
+            sticker = stickers->GetRandomSticker();
+    }
+
+    CarItem* car = nullptr;
+    if (model == "random") {
+        engine::GameObject* go = catalogue->GetRandomPreparedCar();
+        car = go ? go->GetComponent<CarItem>() : nullptr;
+        if (car != nullptr) {
+            car->SetCarStatus(status);
+            if (status == CarStatus::Sticked && !sticker.empty()) car->SetCarSticker(sticker);
+        }
+    } else {
+        car = catalogue->CreateCarByName(model, status, nullptr, sticker);
+    }
+    if (car == nullptr) return engine::CommandResult::Error("the car could not be made");
+
+    if (toTrailer) {
+        // Climbs on from the foot of the trailer's ramp, as a car touched by the truck does.
+        if (const CarPath* ramp = trailer->mGetOnTruckPath.Get())
+            car->transform().SetPosition(ramp->transform().Position());
+        else
+            car->transform().SetPosition(trailer->transform().Position());
+        trailer->GetOnTruck(car);
+        return engine::CommandResult::Ok("= " + car->GetCarName() + " " + CarStatusName(status) +
+                                         " onto the trailer");
+    }
+    lot->PlaceParked(car);
+    const engine::GameObject* space = lot->SpaceOf(car);
+    return engine::CommandResult::Ok("= " + car->GetCarName() + " " + CarStatusName(status) + " in " +
+                                     lot->RecordKey() + "/" + (space ? space->Name() : std::string("?")));
+}
+
+}  // namespace game
