@@ -24,6 +24,8 @@ void Customer::Awake() {
 void Customer::OnDisable() {
     step_.Kill();
     step_ = {};
+    turn_.Kill();
+    turn_ = {};
     tempPath.clear();
     mMoveEndCallback = nullptr;
     mIsMoving = false;
@@ -32,6 +34,8 @@ void Customer::OnDisable() {
 void Customer::InitCustomer(engine::GameObject* standPoint) {
     step_.Kill();
     step_ = {};
+    turn_.Kill();
+    turn_ = {};
     tempPath.clear();
     mMoveEndCallback = nullptr;
     mStandPoint = standPoint;
@@ -42,10 +46,11 @@ void Customer::InitCustomer(engine::GameObject* standPoint) {
     PlayState(IdleState);
 }
 
-void Customer::MoveToStopPoint(const std::vector<Vec3>& via) {
+void Customer::MoveToStopPoint(const std::vector<Vec3>& via, const Vec3& faceAfter) {
     std::vector<Vec3> points = via;
     if (engine::GameObject* stand = mStandPoint.Get()) points.push_back(stand->transform().Position());
     Walk(std::move(points), nullptr);
+    faceAfter_ = {faceAfter.x, 0, faceAfter.z};
 }
 
 void Customer::MoveToBuyPoint(const Vec3& buyPoint, std::function<void()> moveEndCallback,
@@ -81,6 +86,9 @@ bool Customer::HandleMessage(std::string_view name, std::string_view) {
 void Customer::Walk(std::vector<Vec3> points, std::function<void()> moveEndCallback) {
     step_.Kill();
     step_ = {};
+    turn_.Kill();
+    turn_ = {};
+    faceAfter_ = {0, 0, 0};
     tempPath = std::move(points);
     mMoveEndCallback = std::move(moveEndCallback);
     Move();
@@ -95,7 +103,11 @@ void Customer::Move() {
         // The callback may start the next walk, or pool the customer: take it out first.
         std::function<void()> done = std::move(mMoveEndCallback);
         mMoveEndCallback = nullptr;
-        if (isMovingOut) ReturnToPool();
+        if (isMovingOut) {
+            ReturnToPool();
+        } else if (glm::length(faceAfter_) > 1e-3f) {
+            turn_ = engine::tween::LookAt(&gameObject(), transform().Position() + faceAfter_, TurnSeconds);
+        }
         if (done) done();
         return;
     }

@@ -40,8 +40,10 @@ class Customer : public engine::Component {
     /* THE LINE */
     /// A fresh customer for `standPoint`: not walking, not leaving, idle, and a purse of 20 to 49.
     void InitCustomer(engine::GameObject* standPoint);
-    /// Walks through `via` (world points) to its stand point.
-    void MoveToStopPoint(const std::vector<engine::Vec3>& via = {});
+    /// Walks through `via` (world points) to its stand point, and there turns to face `faceAfter` (a world
+    /// direction; zero keeps the way it walked in).
+    void MoveToStopPoint(const std::vector<engine::Vec3>& via = {},
+                         const engine::Vec3& faceAfter = {0, 0, 0});
     /// Walks through `via` to `buyPoint`; `moveEndCallback` runs on arrival.
     void MoveToBuyPoint(const engine::Vec3& buyPoint, std::function<void()> moveEndCallback,
                         const std::vector<engine::Vec3>& via = {});
@@ -80,6 +82,8 @@ class Customer : public engine::Component {
     void ReturnToPool();
 
     engine::Tween step_;
+    engine::Tween turn_;
+    engine::Vec3 faceAfter_{0, 0, 0};
 };
 
 }  // namespace game

@@ -85,7 +85,8 @@ void CustomerControlBase::CheckCreateStatus() {
     mCreatedCustomers.emplace_back(customer);
     mCustomerStopDict[customer->Id()] = stand;
     CountChanged();
-    customer->MoveToStopPoint(LaneTo(start, stand->transform().Position()));
+    // Standing, they face the lot they are buying from: the lane lies between the two.
+    customer->MoveToStopPoint(LaneTo(start, stand->transform().Position()), walkLaneOffset);
 }
 
 void CustomerControlBase::CheckBuyStatus() {

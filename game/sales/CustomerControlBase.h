@@ -69,8 +69,8 @@ class CustomerControlBase : public StorageBase {
     std::vector<engine::Ref<CarBase>> mChoosedCarItems;
     /// VIP customers still to spawn.
     int mLeftVipCustomerCount = 0;
-    /// World offset from the line to the lane customers walk along.
-    engine::Vec3 walkLaneOffset{0, 0, -1.1f};
+    /// World offset from the line to the lane customers walk along, towards the lot.
+    engine::Vec3 walkLaneOffset{0, 0, -1.5f};
 
   protected:
     /// Finds the sales building (among the parents when unset); false when there is none.

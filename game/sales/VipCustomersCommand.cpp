@@ -28,7 +28,8 @@ engine::CommandResult VipCustomersCommand::Run(engine::CommandContext& ctx) {
     }
     for (CustomerControlBase* line : lines)
         line->EnableVipCustomer();
-    return engine::CommandResult::Ok("= " + std::to_string(lines.size()) + " lines");
+    return engine::CommandResult::Ok("= " + std::to_string(lines.size()) +
+                                     (lines.size() == 1 ? " line" : " lines"));
 }
 
 }  // namespace game

@@ -90,10 +90,12 @@ TEST_F(CustomerControlTest, TheLineFillsItsStandPointsAndWaitsWithoutCars) {
         EXPECT_EQ(LineIds(s), first);
         EXPECT_EQ(Standing(s), k.expected);
         EXPECT_EQ(s.line->WalkingBuyerCount(), 0);
-        // Every customer stands on a stand point of its own.
+        // Every customer stands on a stand point of its own, facing the lot.
         std::vector<const engine::GameObject*> places;
-        for (const auto& ref : s.line->mCreatedCustomers)
+        for (const auto& ref : s.line->mCreatedCustomers) {
             places.push_back(ref->mStandPoint.Get());
+            EXPECT_NEAR(glm::dot(ref->transform().Forward(), engine::Vec3(0, 0, -1)), 1.0f, 1e-3f);
+        }
         std::sort(places.begin(), places.end());
         EXPECT_EQ(std::unique(places.begin(), places.end()), places.end());
         EXPECT_EQ(std::count(places.begin(), places.end(), nullptr), 0);
