@@ -62,7 +62,12 @@ void CustomerControlBase::CheckCreateStatus() {
     if (!IsOpen()) return;
     if (mUnusedStopPoints.empty()) return;
 
-    const bool vip = mLeftVipCustomerCount > 0;
+    // A line without VIP templates serves normal customers rather than none at all.
+    const bool vip = mLeftVipCustomerCount > 0 && !mVipCustomers.empty();
+    if (mLeftVipCustomerCount > 0 && !vip) {
+        engine::Log::Error("CustomerControl on '" + Name() + "': no VIP customer templates");
+        mLeftVipCustomerCount = 0;
+    }
     Customer* customer = SpawnCustomer(vip);
     if (customer == nullptr) return;
     if (vip) --mLeftVipCustomerCount;
@@ -161,8 +166,7 @@ Customer* CustomerControlBase::SpawnCustomer(bool vip) {
     if (paths.empty()) {
         if (!reportedNoTemplate_) {
             reportedNoTemplate_ = true;
-            engine::Log::Error("CustomerControl on '" + Name() + "': no " + (vip ? "VIP " : "") +
-                               "customer templates");
+            engine::Log::Error("CustomerControl on '" + Name() + "': no customer templates");
         }
         return nullptr;
     }

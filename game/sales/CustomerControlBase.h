@@ -103,7 +103,6 @@ class CustomerControlBase : public StorageBase {
     // Along the line from its first stand point towards the start point, on the ground (zero when unknown).
     engine::Vec3 lineDir_{0, 0, 0};
     bool reportedNoTemplate_ = false;
-    bool reportedNoStand_ = false;
 };
 
 }  // namespace game

@@ -181,6 +181,16 @@ TEST_F(CustomerControlTest, VipCustomersReplaceAFullLine) {
     EXPECT_TRUE(RunUntil([&] { return MoneyOnGround() == 500 + 500 / 4; }, 10));
 }
 
+TEST_F(CustomerControlTest, ALineWithoutVipTemplatesKeepsServingNormalCustomers) {
+    Shop s = MakeShop(1, 1, 6, 2);
+    s.line->mVipCustomers.clear();
+    s.line->EnableVipCustomer();
+    ASSERT_TRUE(RunUntil([&] { return LineStanding(s, 2); }, 10));
+    for (const auto& ref : s.line->mCreatedCustomers)
+        EXPECT_FALSE(ref->IsBigBuyer);
+    EXPECT_TRUE(engine::Log::Contains("no VIP customer templates"));
+}
+
 TEST_F(CustomerControlTest, APickedCarThatVanishesLeavesItsBuyerEmptyHanded) {
     enum class Gone { Destroyed, TakenFromTheLot };
     for (Gone gone : {Gone::Destroyed, Gone::TakenFromTheLot}) {
