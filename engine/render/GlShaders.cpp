@@ -113,13 +113,22 @@ const char* const CarFragment =
 uniform vec3 u_cameraPos;
 uniform vec3 u_boundsMin;
 uniform vec3 u_boundsSize;
+// Gloss: 0 dull primer or faded paint, 1 a glossy fresh coat.
 uniform float _MetalValue;
+// Cleanliness: 0 a car under mud and dust, 1 a clean one.
 uniform float _DirtValue;
+// 1 shows the decal texture.
 uniform float _DecalValue;
-uniform float _RandomDirt;
-uniform vec4 _DirtyColor1Value;
-uniform vec4 _DirtyColor2Value;
+// xyz: where this car's dirt pattern sits in the noise; w (0.1..1): how far the mud reaches on a dirty car.
+uniform vec4 _RandomDirt;
+// Picks along the dirt palette (0 dark mud .. 1 pale dust) for the mud and for the dust over it.
+uniform float _DirtyColor1Value;
+uniform float _DirtyColor2Value;
 uniform sampler2D _Decal;
+// Where the decal sits, in the mesh's own space: on the sides (centre z, centre y, square side, -) and on the
+// top (centre x, centre z, square side, -). A side of 0 centres it on the mesh's box, 80 % of the shorter side.
+uniform vec4 _DecalSide;
+uniform vec4 _DecalTop;
 
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
@@ -148,39 +157,66 @@ float Fbm(vec3 p) {
     return sum / 0.9375;
 }
 
+vec3 DirtPalette(float t) {
+    t = clamp(t, 0.0, 1.0);
+    vec3 mud = vec3(0.22, 0.16, 0.10);
+    vec3 earth = vec3(0.40, 0.29, 0.17);
+    vec3 dust = vec3(0.56, 0.49, 0.37);
+    return t < 0.5 ? mix(mud, earth, t * 2.0) : mix(earth, dust, t * 2.0 - 1.0);
+}
+
 void main() {
     vec3 n = normalize(v_normal);
     vec3 on = normalize(v_objNormal);
     vec3 rel = (v_objPos - u_boundsMin) / max(u_boundsSize, vec3(1e-4));
     vec4 paint = texture(u_mainTex, v_uv) * v_color;
+    float metal = clamp(_MetalValue, 0.0, 1.0);
+    float grime = 1.0 - clamp(_DirtValue, 0.0, 1.0);
 
-    // Decal: a square projected on the middle of each side (object x) and of the top, upright, never mirrored,
-    // as large as the face's shorter side allows.
+    // Unpainted, the colour is chalky and faded towards grey, worn through to grey primer in patches; a fresh
+    // coat is the full, slightly deepened colour.
+    vec3 q = v_objPos * 1.9 + _RandomDirt.xyz * vec3(13.17, 7.31, 3.71);
+    float grey = dot(paint.rgb, vec3(0.3, 0.59, 0.11));
+    vec3 faded = mix(vec3(grey), paint.rgb, 0.35) * 0.66 + 0.2;
+    float worn = smoothstep(0.6, 0.64, Fbm(q * 1.3 + 11.0));
+    faded = mix(faded, vec3(0.62, 0.62, 0.6), worn * 0.7);
+    vec3 coat = pow(paint.rgb, vec3(1.2)) * 1.05;
+    vec3 base = mix(faded, coat, metal);
+
+    // Decal: a square projected on each side (object x) and on the top, upright, never mirrored.
     vec3 centre = u_boundsMin + 0.5 * u_boundsSize;
-    vec3 d3 = v_objPos - centre;
     vec2 duv = vec2(-1.0);
     if (abs(on.x) > 0.6) {
-        float side = max(min(u_boundsSize.y, u_boundsSize.z), 1e-4);
-        duv = vec2((on.x > 0.0 ? d3.z : -d3.z) / side + 0.5, 0.5 - d3.y / side);
+        bool placed = _DecalSide.z > 0.0;
+        vec2 c = placed ? _DecalSide.xy : centre.zy;
+        float side = placed ? _DecalSide.z : 0.8 * max(min(u_boundsSize.y, u_boundsSize.z), 1e-4);
+        vec2 d = v_objPos.zy - c;
+        duv = vec2((on.x > 0.0 ? d.x : -d.x) / side + 0.5, 0.5 - d.y / side);
     } else if (on.y > 0.6) {
-        float side = max(min(u_boundsSize.x, u_boundsSize.z), 1e-4);
-        duv = vec2(d3.x / side + 0.5, 0.5 - d3.z / side);
+        bool placed = _DecalTop.z > 0.0;
+        vec2 c = placed ? _DecalTop.xy : centre.xz;
+        float side = placed ? _DecalTop.z : 0.8 * max(min(u_boundsSize.x, u_boundsSize.z), 1e-4);
+        vec2 d = v_objPos.xz - c;
+        duv = vec2(d.x / side + 0.5, 0.5 - d.y / side);
     }
-    duv = (duv - 0.1) / 0.8;
     if (duv.x >= 0.0 && duv.x <= 1.0 && duv.y >= 0.0 && duv.y <= 1.0) {
         vec4 d = texture(_Decal, duv);
-        paint.rgb = mix(paint.rgb, d.rgb, clamp(d.a * _DecalValue, 0.0, 1.0));
+        base = mix(base, d.rgb, clamp(d.a * _DecalValue, 0.0, 1.0));
     }
 
-    // Dirt: noise blotches, more towards the bottom, covering about _DirtValue of the body. The noise sits
-    // around 0.5 with a spread of about 0.16, so the threshold for a coverage d is 0.5 plus that spread times
-    // an approximate inverse normal of 1 - d (a scaled logit).
-    vec3 q = v_objPos * 3.2 + vec3(13.17, 7.31, 3.71) * _RandomDirt;
-    float blot = Fbm(q) + (0.5 - rel.y) * 0.3;
-    float amount = clamp(_DirtValue, 0.0, 1.0);
-    float threshold = amount >= 0.999 ? -1.0 : 0.5 + 0.094 * log((1.0 - amount) / max(amount, 1e-3));
-    float dirt = amount > 0.001 ? smoothstep(threshold - 0.04, threshold + 0.04, blot) : 0.0;
-    vec3 dirtColor = mix(_DirtyColor1Value.rgb, _DirtyColor2Value.rgb, smoothstep(0.35, 0.65, Fbm(q * 2.3 + 5.0)));
+    // Dirt: mud blotches, thicker towards the bottom, over a film of dust. A dirty car is covered to about
+    // 70 to 95 % (by _RandomDirt.w); washing shrinks the blotches to nothing. The noise sits around 0.5 with a
+    // spread of about 0.16, so the threshold for a coverage d is 0.5 plus that spread times an approximate
+    // inverse normal of 1 - d (a scaled logit).
+    float blot = Fbm(q) + (0.45 - rel.y) * 0.4;
+    float amount = grime * mix(0.7, 0.95, clamp(_RandomDirt.w, 0.0, 1.0));
+    float threshold = 0.5 + 0.094 * log((1.0 - amount) / max(amount, 1e-3));
+    float dirt = amount > 0.001 ? smoothstep(threshold - 0.05, threshold + 0.05, blot) : 0.0;
+    float speck = Fbm(q * 2.3 + 5.0);
+    vec3 dirtColor = mix(DirtPalette(_DirtyColor1Value), DirtPalette(_DirtyColor2Value),
+                         smoothstep(0.35, 0.65, speck));
+    dirtColor *= 0.85 + 0.3 * Noise(q * 7.0);
+    base = mix(base, mix(base, DirtPalette(_DirtyColor2Value), 0.55), grime);
 
     float shadow = Shadow();
     vec3 L = -u_lightDir;
@@ -188,18 +224,18 @@ void main() {
     vec3 diffuse = Ambient(n) + u_lightColor * ndl * shadow;
     vec3 V = normalize(u_cameraPos - v_worldPos);
     vec3 H = normalize(L + V);
-    float metal = clamp(_MetalValue, 0.0, 1.0);
-    float gloss = mix(10.0, 110.0, metal);
-    float spec = pow(max(dot(n, H), 0.0), gloss) * mix(0.1, 1.2, metal) * shadow * step(0.0, ndl);
+    float shine = metal * (1.0 - dirt) * (1.0 - 0.8 * grime);
+    float gloss = mix(8.0, 120.0, metal);
+    float spec = pow(max(dot(n, H), 0.0), gloss) * mix(0.04, 1.4, shine) * shadow * step(0.0, ndl);
     vec3 R = reflect(-V, n);
     // A fake sky: ground below the horizon, a bright band at it, blue above.
     vec3 env = mix(vec3(0.32, 0.30, 0.28), vec3(0.55, 0.72, 0.92), smoothstep(-0.1, 0.35, R.y));
     env += vec3(0.5) * exp(-abs(R.y - 0.05) * 12.0);
     env += u_lightColor * pow(max(dot(R, L), 0.0), 24.0) * 0.6;
     float fresnel = pow(1.0 - max(dot(n, V), 0.0), 4.0);
-    float reflectivity = metal * mix(0.3, 0.85, fresnel) + 0.03;
+    float reflectivity = shine * mix(0.22, 0.8, fresnel);
 
-    vec3 color = paint.rgb * diffuse;
+    vec3 color = base * diffuse;
     color = mix(color, env * (0.6 + 0.4 * shadow), reflectivity) + spec * u_lightColor;
     color = mix(color, dirtColor * diffuse, dirt);
     o_color = vec4(color, paint.a);

@@ -38,14 +38,17 @@ std::vector<MaterialProperty> Sorted(std::vector<MaterialProperty> v) {
 
 const std::vector<MaterialProperty>& MaterialUniforms::Declared(ShaderKind shader) {
     static const std::vector<MaterialProperty> none;
+    // Without a block a car mesh is a clean, glossy painted car.
     static const std::vector<MaterialProperty> car = Sorted({
-        Float("_MetalValue", 0.5f),
-        Float("_DirtValue", 0.0f),
+        Float("_MetalValue", 1.0f),
+        Float("_DirtValue", 1.0f),
         Float("_DecalValue", 0.0f),
-        Float("_RandomDirt", 0.0f),
-        Vector("_DirtyColor1Value", {0.36f, 0.27f, 0.17f, 1}),
-        Vector("_DirtyColor2Value", {0.55f, 0.46f, 0.33f, 1}),
+        Vector("_RandomDirt", {0, 0, 0, 0.5f}),
+        Float("_DirtyColor1Value", 0.3f),
+        Float("_DirtyColor2Value", 0.7f),
         Texture("_Decal"),
+        Vector("_DecalSide", {0, 0, 0, 0}),
+        Vector("_DecalTop", {0, 0, 0, 0}),
     });
     return shader == ShaderKind::Car ? car : none;
 }

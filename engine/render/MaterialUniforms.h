@@ -14,8 +14,8 @@ namespace engine {
 class MaterialUniforms {
   public:
     /// The parameters `shader` declares, with their defaults, sorted by name (the car shader's _MetalValue,
-    /// _DirtValue, _DecalValue, _RandomDirt, _DirtyColor1Value, _DirtyColor2Value and _Decal; none for the
-    /// others).
+    /// _DirtValue, _DecalValue, _RandomDirt, _DirtyColor1Value, _DirtyColor2Value, _Decal and the decal's
+    /// placement _DecalSide and _DecalTop; none for the others).
     static const std::vector<MaterialProperty>& Declared(ShaderKind shader);
     /// The values to set for `shader` and `block`, sorted by name. A block entry whose type differs from the
     /// declared parameter's (a texture given for a float) is ignored in favour of the default.

@@ -17,8 +17,9 @@ enum class ShaderKind {
     Standard,
     /// The material colour (times the texture and vertex colour) as it is, no lighting.
     Unlit,
-    /// Standard plus car paint: gloss (_MetalValue), dirt (_DirtValue, _RandomDirt, _DirtyColor1Value,
-    /// _DirtyColor2Value) and a decal (_Decal, _DecalValue) projected on the sides and the top.
+    /// Standard plus car paint: gloss (_MetalValue: 0 faded primer, 1 a glossy coat), cleanliness
+    /// (_DirtValue: 0 under mud, 1 clean; the pattern from _RandomDirt, _DirtyColor1Value, _DirtyColor2Value)
+    /// and a decal (_Decal, _DecalValue, placed by _DecalSide and _DecalTop) on the sides and the top.
     Car,
 };
 

@@ -48,7 +48,7 @@ void CarMaterial::Awake() {
     if (Renderer() == nullptr)
         engine::Log::Warning("CarMaterial on '" + gameObject().Name() + "' has no mesh renderer to paint");
     RandomizeDirt();
-    SetValue(0, 0, 0, false);
+    if (!valueSet_) SetValue(0, 0, 0, false);
 }
 
 void CarMaterial::RandomizeDirt() {
@@ -79,6 +79,7 @@ void CarMaterial::SetCarStatus(CarStatus state, bool withAni) {
 }
 
 void CarMaterial::SetValue(float toMetal, float toDirt, float toDecal, bool withAni) {
+    valueSet_ = true;
     metalValue = toMetal;
     dirtValue = toDirt;
     decalValue = toDecal;

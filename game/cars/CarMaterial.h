@@ -37,7 +37,8 @@ class CarMaterial : public engine::Component {
     static std::optional<engine::Vec3> StatusTargets(CarStatus state);
 
     /// Takes the renderer on its object (unless one is set), draws this car's dirt pattern and shows the
-    /// dirty look (0, 0, 0) at once.
+    /// dirty look (0, 0, 0) at once, unless a look was already set (a car's own Awake runs before its
+    /// meshes', and may give them its status): that one stays.
     void Awake() override;
     /// Runs the rise of the look while it animates (game time).
     void Update() override;
@@ -73,6 +74,8 @@ class CarMaterial : public engine::Component {
     engine::MeshRenderer* Renderer();
     void RandomizeDirt();
     void Show(float metal, float dirt, float decal);
+
+    bool valueSet_ = false;
 };
 
 }  // namespace game

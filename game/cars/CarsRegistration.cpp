@@ -1,8 +1,10 @@
 #include "game/cars/CarsRegistration.h"
 
+#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "game/cars/CarBase.h"
 #include "game/cars/CarItem.h"
+#include "game/cars/CarLookCommand.h"
 #include "game/cars/CarMaterial.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/CarStatus.h"
@@ -34,6 +36,8 @@ void RegisterCarsTypes() {
     r.Add<CarItem>("CarItem");
     r.Add<PreparedCarControl>("PreparedCarControl");
     r.Add<CarMaterial>("CarMaterial");
+    [[maybe_unused]] static const bool carLook =
+        (engine::Console::AddCommandProvider(&CarLookCommand::Register), true);
 }
 
 }  // namespace game

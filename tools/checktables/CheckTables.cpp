@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/config/ConfigManager.h"
+#include "tools/checktables/CarCatalogueChecks.h"
 #include "tools/checktables/CheckReport.h"
 #include "tools/checktables/TableChecks.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     tables::TableChecks checks(report, content);
     checks.CheckSources(write);
     checks.CheckTables();
+    tables::CheckCarCatalogue(report, content);
     std::printf("check-tables: %zu tables, %d rows, %d problem%s\n", game::ConfigManager::Tables().size(),
                 report.Rows(), report.Errors(), report.Errors() == 1 ? "" : "s");
     return report.Errors() == 0 ? 0 : 1;

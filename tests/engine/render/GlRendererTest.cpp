@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/ImageFile.h"
@@ -127,38 +128,77 @@ TEST_F(GlRendererTest, LitBoxesShadeTheirFacesAndCastShadowsOnTheGround) {
 
 TEST_F(GlRendererTest, PropertyBlocksReachTheCarShaderAndDefaultsComeBack) {
     MeshRenderer* car = Box({0, 0, 5}, ShaderKind::Car, {0.8f, 0.1f, 0.1f, 1});
-    car->SetFloat("_DirtValue", 0.7f);
-    car->SetColorParameter("_DirtyColor1Value", {0.1f, 0.2f, 0.3f, 1});
+    car->SetFloat("_DirtValue", 0.3f);
+    car->SetVector("_RandomDirt", {0.5f, -0.25f, 1, 0.4f});
     Frames(1);
     auto dirt = gl->UniformValue(ShaderKind::Car, "_DirtValue");
     ASSERT_TRUE(dirt);
-    EXPECT_FLOAT_EQ(dirt->x, 0.7f);
-    auto color = gl->UniformValue(ShaderKind::Car, "_DirtyColor1Value");
-    ASSERT_TRUE(color);
-    EXPECT_EQ(*color, Vec4(0.1f, 0.2f, 0.3f, 1));
-    // Without the parameter the shader gets its default again, not the last value set.
+    EXPECT_FLOAT_EQ(dirt->x, 0.3f);
+    auto pattern = gl->UniformValue(ShaderKind::Car, "_RandomDirt");
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(*pattern, Vec4(0.5f, -0.25f, 1, 0.4f));
+    // Without the parameter the shader gets its default again (a clean car), not the last value set.
     car->PropertyBlock().Clear();
     Frames(1);
     dirt = gl->UniformValue(ShaderKind::Car, "_DirtValue");
     ASSERT_TRUE(dirt);
-    EXPECT_FLOAT_EQ(dirt->x, 0.0f);
+    EXPECT_FLOAT_EQ(dirt->x, 1.0f);
     EXPECT_FALSE(gl->UniformValue(ShaderKind::Car, "_NoSuchThing"));
 }
 
-TEST_F(GlRendererTest, DirtAndGlossChangeHowTheCarLooks) {
+// The car shader's parameters as the status look uses them: _DirtValue 0 is a car under mud and 1 a clean
+// one, _MetalValue 0 faded paint and 1 a glossy coat, _DecalValue 1 shows the decal on the car's sides.
+TEST_F(GlRendererTest, DirtGlossAndDecalChangeHowTheCarLooks) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "gh_render_car_decal";
+    std::filesystem::create_directories(root / "Decals");
+    ImageFile green;
+    green.width = green.height = 8;
+    green.rgba.assign(8 * 8 * 4, 0);
+    for (size_t i = 0; i < green.rgba.size(); i += 4) {
+        green.rgba[i + 1] = 255;
+        green.rgba[i + 3] = 255;
+    }
+    ASSERT_TRUE(green.WritePng((root / "Decals" / "Green.png").string()));
+    const std::string oldRoot = Resources::ContentRoot();
+    Resources::SetContentRoot(root.string());
+
     GameObject* sun = runtime->CreateObject("Sun");
     sun->transform().SetEulerAngles({45, 20, 0});
     sun->AddComponent<Light>();
-    MeshRenderer* car = Box({0, 0, 4}, ShaderKind::Car, {0.85f, 0.1f, 0.1f, 1});
-    car->size = {2, 1, 1};
-    const Vec2 centre = Pixel({0, 0, 3.5f});
-    const ImageFile clean = Shot();
-    car->SetFloat("_DirtValue", 1);
-    const ImageFile dirty = Shot();
-    // Fully dirty: the red paint is covered by brown dirt.
-    const Color c = At(clean, centre), d = At(dirty, centre);
-    EXPECT_GT(c.r - c.g, 0.3f);
-    EXPECT_LT(d.r - d.g, c.r - c.g - 0.2f);
+    // The car's right side (object +x) faces the camera.
+    MeshRenderer* car = Box({0, 0, 4}, ShaderKind::Car, {0.1f, 0.2f, 0.85f, 1});
+    car->size = {1.2f, 1.2f, 2.4f};
+    car->transform().SetEulerAngles({0, -90, 0});
+    const Vec2 centre = Pixel({0, 0, 3.4f});
+    auto look = [&](float metal, float clean, float decal) {
+        car->SetFloat("_MetalValue", metal);
+        car->SetFloat("_DirtValue", clean);
+        car->SetFloat("_DecalValue", decal);
+        const ImageFile img = Shot();
+        // Averaged over a patch, so one blotch of dirt does not decide.
+        Color sum{0, 0, 0, 0};
+        for (int dy = -6; dy <= 6; dy += 3) {
+            for (int dx = -6; dx <= 6; dx += 3) {
+                const Color c = At(img, centre + Vec2(dx, dy));
+                sum = {sum.r + c.r / 25, sum.g + c.g / 25, sum.b + c.b / 25, 1};
+            }
+        }
+        return sum;
+    };
+    auto blueness = [](const Color& c) { return c.b - std::max(c.r, c.g); };
+    const Color dirty = look(0, 0, 0), clean = look(0, 1, 0), painted = look(1, 1, 0);
+    car->SetTexture("_Decal", "Decals/Green");
+    const Color stickered = look(1, 1, 1), hidden = look(1, 1, 0);
+    Resources::SetContentRoot(oldRoot);
+    std::filesystem::remove_all(root);
+
+    EXPECT_LT(blueness(dirty), 0) << "mud hides the blue paint";
+    EXPECT_GT(blueness(clean), 0.05f) << "a clean car shows its (faded) paint";
+    EXPECT_GT(blueness(painted), blueness(clean) + 0.15f)
+        << "a fresh coat is much more vivid than faded paint";
+    EXPECT_GT(stickered.g - std::max(stickered.r, stickered.b), 0.2f)
+        << "the decal covers the middle of the side";
+    EXPECT_TRUE(Near(hidden, painted, 0.03f)) << "decal 0 hides it";
 }
 
 TEST_F(GlRendererTest, InterfaceDrawsOnTopWithClipsAndText) {

@@ -97,7 +97,7 @@ TEST(MaterialUniforms, CarDefaultsAreAlwaysSetAndTheBlockOverridesThem) {
     EXPECT_FLOAT_EQ(find("_DirtValue")->value.x, 0.8f);
     ASSERT_TRUE(find("_MetalValue"));
     EXPECT_EQ(find("_MetalValue")->type, MaterialProperty::Type::Float);
-    EXPECT_FLOAT_EQ(find("_MetalValue")->value.x, 0.5f);
+    EXPECT_FLOAT_EQ(find("_MetalValue")->value.x, 1.0f);
     ASSERT_TRUE(find("_DecalValue"));
     EXPECT_FLOAT_EQ(find("_DecalValue")->value.x, 0.0f);
     ASSERT_TRUE(find("_Extra"));
