@@ -15,6 +15,7 @@
 #include "game/parking/ParkingRegistration.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
 #include "game/stations/StationsRegistration.h"
+#include "game/sales/SalesRegistration.h"
 #include "game/stickers/StickersRegistration.h"
 #include "game/tasks/TasksRegistration.h"
 #include "game/vehicles/VehiclesRegistration.h"
@@ -34,6 +35,7 @@ void RegisterGameTypes() {
     RegisterMonetizationTypes();
     RegisterStickersTypes();
     RegisterStationsTypes();
+    RegisterSalesTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;

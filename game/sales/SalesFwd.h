@@ -1,0 +1,12 @@
+#pragma once
+// Forward declarations of the sales classes, for headers that name them only as Ref<T>, pointer, reference,
+// parameter or return type. Code that uses one includes its header.
+
+namespace game {
+
+class CarSellBuild;
+class Customer;
+class CustomerControl;
+class CustomerControlBase;
+
+}  // namespace game
