@@ -26,5 +26,6 @@ class PrefValues;
 class SingletonRunState;
 class StorageDataEntity;
 class TansyUtils;
+class WorkStationDataEntity;
 
 }  // namespace game

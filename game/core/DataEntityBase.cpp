@@ -18,4 +18,12 @@ void DataEntityBase::SaveData() const {
     engine::Prefs::Save();
 }
 
+void DataEntityBase::Store() const {
+    if (id.empty()) {
+        engine::Log::Warning("SaveData Parameter Error empty id");
+        return;
+    }
+    engine::Prefs::SetString(id, ToJsonText());
+}
+
 }  // namespace game

@@ -18,6 +18,11 @@ class DataEntityBase {
     /// Stores the record under `id` and commits the store. A record without an id is not stored: the warning
     /// "SaveData Parameter Error empty id" is logged.
     void SaveData() const;
+    /// Stores the record under `id` without committing: the frame's one commit carries it, together with
+    /// whatever else the frame wrote. Records that hand something to each other in one frame (a car leaving
+    /// one place for another) are written this way, so that no commit ever holds one side of the hand-over
+    /// without the other. The same warning as SaveData for a record without an id.
+    void Store() const;
 
     /// The preference key the record lives under (a storage's or parking lot's name).
     std::string id;

@@ -43,6 +43,14 @@ std::string PrefKeys::CorruptRecord(std::string_view recordKey) {
     return Join(recordKey, ".corrupt");
 }
 
+std::string PrefKeys::StationCars(std::string_view groupName) {
+    return Join(groupName, "WorkStation");
+}
+
+std::string PrefKeys::CrusherCars(std::string_view buildingName) {
+    return Join(buildingName, "Queue");
+}
+
 std::string PrefKeys::Sticker(std::string_view stickerName) {
     return Join("Sticker_", stickerName);
 }

@@ -101,6 +101,13 @@ class PrefKeys {
     static std::string Record(std::string_view storageName);
     /// Where the text of a record that no longer parsed is kept: key + ".corrupt".
     static std::string CorruptRecord(std::string_view recordKey);
+    /// The cars a service group has taken from its in-lot and not yet parked in its out-lot: the group's
+    /// building name + "WorkStation" (the building name alone holds the building's status).
+    static std::string StationCars(std::string_view groupName);
+    /// The cars on the player's trailer, in seat order.
+    static constexpr const char* TrailerCars = "TruckTrailerCars";
+    /// The cars in the crusher, in queue order: its building name + "Queue".
+    static std::string CrusherCars(std::string_view buildingName);
     static constexpr const char* InitMoney = "InitMoney";
     static constexpr const char* RewardLeftMoney = "RewardLeftMoney";
 

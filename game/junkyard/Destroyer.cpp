@@ -13,8 +13,14 @@
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/TestCarMove.h"
+#include "game/core/DataManager.h"
 #include "game/core/GameData.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/StorageDataEntity.h"
+#include "game/core/TansyUtils.h"
 #include "game/currency/MoneySpawn.h"
+#include "game/parking/ParkingControl.h"
+#include "game/parking/StoredCar.h"
 
 namespace game {
 
@@ -31,6 +37,7 @@ void Destroyer::Start() {
     GameData::OnBuildingStatusChange.Connect(this, [this] { ShowByBuildingState(); });
     ShowByBuildingState();
     if (engine::SpriteRenderer* bar = mProgressImage.Get()) bar->fillAmount = 0;
+    TansyUtils::DelayAction([this] { LoadData(); }, ParkingControl::LoadDelay, this);
 }
 
 void Destroyer::ShowByBuildingState() {
@@ -66,6 +73,8 @@ void Destroyer::AddDestoryCar(CarItem* car) {
     onTheWay_.push_back(ref);
     movingCar = static_cast<int>(onTheWay_.size());
     SetDoor();
+    // The crusher's from now on (the trailer that gave it off forgets it in this same frame).
+    SaveData();
 
     TestCarMove* mover = car->gameObject().GetComponent<TestCarMove>();
     if (mover == nullptr) mover = car->gameObject().AddComponent<TestCarMove>();
@@ -94,6 +103,7 @@ void Destroyer::Arrived(const engine::Ref<CarItem>& ref) {
 void Destroyer::ForgetLostCars() {
     const auto gone = [](const engine::Ref<CarItem>& r) { return r.GetAlive() == nullptr; };
     const size_t before = onTheWay_.size();
+    const size_t waiting = mWaitingCars.size();
     onTheWay_.erase(std::remove_if(onTheWay_.begin(), onTheWay_.end(), gone), onTheWay_.end());
     if (onTheWay_.size() != before) {
         movingCar = static_cast<int>(onTheWay_.size());
@@ -107,6 +117,7 @@ void Destroyer::ForgetLostCars() {
     }
     if (!isWorking && !mWaitingCars.empty() && gone(mWaitingCars.front()))
         mWaitingCars.erase(mWaitingCars.begin());
+    if (onTheWay_.size() != before || mWaitingCars.size() != waiting) SaveData();
 }
 
 void Destroyer::SetDoor() {
@@ -147,6 +158,53 @@ void Destroyer::FinishWorking() {
     MoneySpawn::SpawnMoney(car->GetDestoryPrice(), at != nullptr ? &at->transform() : &transform(), false);
     GameData::FireTaskEvent("Destroy");
     if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&car->gameObject());
+    // Paid for: out of the record in the frame its money drops.
+    SaveData();
+}
+
+/* RECORDS */
+
+std::string Destroyer::RecordKey() const {
+    BuildingName* name = gameObject().GetComponent<BuildingName>();
+    if (name == nullptr || name->GetBuildingName().empty()) return {};
+    return PrefKeys::CrusherCars(name->GetBuildingName());
+}
+
+void Destroyer::LoadData() {
+    if (loaded_) return;
+    loaded_ = true;
+    const std::string key = RecordKey();
+    if (key.empty()) return;
+    const StorageDataEntity record = DataManager::LoadData<StorageDataEntity>(key);
+    size_t index = 0;
+    for (const CarData& entry : record.CarData) {
+        const std::string where =
+            "Destroyer '" + key + "': stored car " + std::to_string(++index) + " ('" + entry.carName + "')";
+        CarItem* car = StoredCar::Make(entry, &gameObject(), where);
+        if (car == nullptr) continue;
+        // As a car that has driven in: hidden inside, waiting its turn.
+        car->IsInTruck = false;
+        car->IsWaitingForTransfer = false;
+        car->IsMoving = false;
+        car->gameObject().SetActive(false);
+        mWaitingCars.emplace_back(car);
+    }
+    // Nothing is written: the record holds exactly these cars (and any it could not make) until it changes.
+}
+
+void Destroyer::SaveData() {
+    if (!loaded_) LoadData();
+    const std::string key = RecordKey();
+    if (key.empty()) return;
+    StorageDataEntity record;
+    record.id = key;
+    for (const auto* list : {&mWaitingCars, &onTheWay_}) {
+        for (const engine::Ref<CarItem>& ref : *list) {
+            if (const CarItem* car = ref.GetAlive()) record.CarData.push_back(StoredCar::Entry(*car));
+        }
+    }
+    // Without a commit of its own, as the lots: a car handed over commits on both sides in one frame.
+    record.Store();
 }
 
 void Destroyer::Reflect(engine::TypeBuilder<Destroyer>& type) {

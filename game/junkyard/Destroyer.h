@@ -2,8 +2,11 @@
 // The crusher. Cars sent in drive its route through the door (open while any is on the way), wait inside
 // out of sight, and are crushed one at a time, first come first served: workingTime seconds of the press
 // with smoke and a progress bar, then the car's crushing value drops as money at mMoneyTrans and the car is
-// gone. The queue is not stored: a car inside when the game ends is lost with its value.
+// gone. The cars inside (on their way in and waiting, the one under the press first) are kept under the
+// crusher's building name + "Queue"; the next start puts them back in the queue, to be crushed and paid for
+// (the one under the press starts its working time again).
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +36,15 @@ class Destroyer : public engine::Component {
     void AddDestoryCar(CarItem* car);
     /// Cars on their way in plus cars waiting inside (the one being crushed included).
     int CarsInside() const;
+
+    /* RECORDS */
+    /// The record key: the building name + "Queue"; empty for a crusher without a building name, which
+    /// keeps no record.
+    std::string RecordKey() const;
+    /// Queues the stored cars again, hidden inside (once).
+    void LoadData();
+    /// Writes the cars inside: waiting in queue order, then those on their way in.
+    void SaveData();
 
     /* FIELDS */
     /// The drive from the unloading zone through the door into the hall.
@@ -64,6 +76,7 @@ class Destroyer : public engine::Component {
     void StartWorking();
     void FinishWorking();
     void ShowByBuildingState();
+    bool loaded_ = false;
 
     // The cars on the route; movingCar is their count. A car destroyed on the way never arrives, so the
     // count is kept from this list rather than from arrivals alone.

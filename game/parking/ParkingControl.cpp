@@ -19,6 +19,7 @@
 #include "game/core/PrefValues.h"
 #include "game/core/TansyUtils.h"
 #include "game/currency/MoneySpawn.h"
+#include "game/parking/StoredCar.h"
 #include "game/tasks/ShowPointControl.h"
 #include "game/vehicles/JoystickControl.h"
 #include "game/vehicles/TruckTrailer.h"
@@ -33,11 +34,6 @@ std::string SpaceName(BuildingLockStatus& lock) {
     if (!lock.GetBuildingNameStr().empty()) return lock.GetBuildingNameStr();
     if (BuildingName* name = lock.GetComponent<BuildingName>()) return name->GetBuildingName();
     return {};
-}
-
-bool ValidStatus(int value) {
-    return (value >= static_cast<int>(CarStatus::Dirty) && value <= static_cast<int>(CarStatus::Crashed)) ||
-           value == static_cast<int>(CarStatus::Any);
 }
 
 // A parked car faces along the last leg of its space's route, as if it had driven in.
@@ -188,6 +184,7 @@ bool ParkingControl::PlaceParked(CarItem* car) {
 void ParkingControl::Update() {
     // A car destroyed on its way in or out would hold its promised space for good.
     bool changed = false;
+    bool recorded = false;  // a car the record holds is gone
     for (auto* list : {&arriving_, &leaving_}) {
         const size_t before = list->size();
         std::erase_if(*list, [](const engine::Ref<CarItem>& car) { return car.Get() == nullptr; });
@@ -195,6 +192,7 @@ void ParkingControl::Update() {
         if (lost > 0) {
             tempMovingCount = std::max(0, tempMovingCount - lost);
             changed = true;
+            recorded = recorded || list == &arriving_;
         }
     }
     const size_t parked = mAllCarItems.size();
@@ -202,9 +200,10 @@ void ParkingControl::Update() {
     if (mAllCarItems.size() != parked) {
         engine::Log::Warning("ParkingControl '" + RecordKey() + "': a parked car was destroyed; forgotten");
         CurrentCount = std::max(0, CurrentCount - static_cast<int>(parked - mAllCarItems.size()));
-        SaveData();
         changed = true;
+        recorded = true;
     }
+    if (recorded) SaveData();
     if (changed) CountsChanged();
 }
 
@@ -222,6 +221,9 @@ void ParkingControl::EnterTheParking(CarItem* car) {
     const engine::Ref<CarItem> carRef(car);
     arriving_.push_back(carRef);
     EmptyCount = GetEmptyCount();
+    // Promised to this lot from now on: kept in its record, so a game that ends on the way finds the car
+    // parked here (whoever held it before drops it in this same frame).
+    SaveData();
     const engine::Ref<ParkingControl> self(this);
     const engine::Ref<CarPath> routeRef(route);
     car->MoveToStopPoint(route, [self, carRef, routeRef] {
@@ -247,6 +249,26 @@ void ParkingControl::Arrived(const engine::Ref<CarItem>& carRef, const engine::R
     mAllCarItems.push_back(carRef);
     CountsChanged();
     SaveData();
+}
+
+CarItem* ParkingControl::NextLeavingCar() {
+    EnsureLoaded();
+    for (const auto& ref : mAllCarItems) {
+        if (CarItem* car = ref.Get()) return car;
+    }
+    return nullptr;
+}
+
+bool ParkingControl::Holds(const CarItem* car) const {
+    if (car == nullptr) return false;
+    const auto is = [car](const engine::Ref<CarItem>& r) { return r.Get() == car; };
+    return std::any_of(mAllCarItems.begin(), mAllCarItems.end(), is) ||
+           std::any_of(arriving_.begin(), arriving_.end(), is);
+}
+
+bool ParkingControl::HasRoom() {
+    EnsureLoaded();
+    return GetEmptyStopPoint() != nullptr && GetEmptyCount() > 0;
 }
 
 void ParkingControl::LeaveTheParking(CarPath* carPath, std::function<void(CarItem*)> callback) {
@@ -385,23 +407,15 @@ void ParkingControl::LoadData() {
     storageDataEntity = DataManager::LoadData<StorageDataEntity>(key);
     // A new lot gets its record on its first change; writing an empty one now could only replace something.
     storageDataEntity.id = key;
-    PreparedCarControl* catalogue = Catalogue();
+    Catalogue();
     size_t index = 0;
+    // Cars that were driving in when the game ended are parked as if they had arrived.
     for (const CarData& entry : storageDataEntity.CarData) {
         ++index;
         const std::string where = "ParkingControl '" + key + "': stored car " + std::to_string(index) +
                                   " ('" + entry.carName + "')";
-        if (catalogue == nullptr) {
-            engine::Log::Error(where + " is not restored: the scene has no PreparedCarControl");
-            continue;
-        }
-        if (!catalogue->HasCar(entry.carName)) {
-            engine::Log::Error(where + " is not restored: the catalogue has no such model");
-            continue;
-        }
-        if (!ValidStatus(entry.carStatus)) {
-            engine::Log::Error(where + " is not restored: status " + std::to_string(entry.carStatus) +
-                               " is no car status");
+        if (const std::string problem = StoredCar::Problem(entry); !problem.empty()) {
+            engine::Log::Error(where + " is not restored: " + problem);
             continue;
         }
         CarPath* route = GetEmptyStopPoint();
@@ -409,15 +423,7 @@ void ParkingControl::LoadData() {
             engine::Log::Error(where + " is not restored: no free space left");
             continue;
         }
-        CarItem* car = catalogue->CreateCarByName(entry.carName, static_cast<CarStatus>(entry.carStatus),
-                                                  &route->gameObject(), entry.stickerName);
-        if (car == nullptr) {
-            engine::Log::Error(where + " is not restored: it could not be made");
-            continue;
-        }
-        if (entry.carStatus != static_cast<int>(CarStatus::Sticked) && !entry.stickerName.empty())
-            car->theStickerName = entry.stickerName;
-        Park(car, route);
+        if (CarItem* car = StoredCar::Make(entry, &route->gameObject(), where)) Park(car, route);
     }
     EmptyCount = GetEmptyCount();
 }
@@ -433,10 +439,13 @@ void ParkingControl::SaveData() {
             engine::Log::Warning("carItem is null");
             continue;
         }
-        storageDataEntity.CarData.push_back(
-            {car->GetCarName(), static_cast<int>(car->carStatus), car->theStickerName});
+        storageDataEntity.CarData.push_back(StoredCar::Entry(*car));
     }
-    storageDataEntity.SaveData();
+    for (const auto& ref : arriving_) {
+        if (const CarItem* car = ref.Get()) storageDataEntity.CarData.push_back(StoredCar::Entry(*car));
+    }
+    // No commit of its own: a car handed over in this frame leaves its last place in the same commit.
+    storageDataEntity.Store();
 }
 
 void ParkingControl::Reflect(engine::TypeBuilder<ParkingControl>& type) {

@@ -5,6 +5,10 @@
 // its parked cars, in arrival order, under its record key (the owning building's name and "ParkingIn" or
 // "ParkingOut"), and restores them on the next start.
 //
+// The record holds the parked cars, then the cars promised to the lot and driving in (those are restored
+// parked), each with its status, sticker and base price. It is written without a commit of its own, so the
+// frame that hands a car from one place of the line to another commits both sides at once.
+//
 // The record is rewritten only when the lot changes: entries that cannot be restored (an unknown model, more
 // cars than spaces, a record that does not parse) are logged and left in the store until then, so a start
 // with fewer spaces or a missing model loses nothing by itself.
@@ -53,6 +57,12 @@ class ParkingControl : public StorageBase {
     void EnterTheParking(CarItem* car);
     /// The oldest car drives out along `carPath`; `callback(car)` when it has arrived. No car: nothing.
     void LeaveTheParking(CarPath* carPath, std::function<void(CarItem*)> callback);
+    /// The car LeaveTheParking would send out now, or none.
+    CarItem* NextLeavingCar();
+    /// True when `car` is parked here or driving in.
+    bool Holds(const CarItem* car) const;
+    /// True when a car could be parked now (the stored cars are restored first).
+    bool HasRoom();
     /// Unloads one accepted car from `trailer` into the lot.
     void MoveIn(TruckTrailer* trailer);
     /// A random parked car not in `used`, or none.

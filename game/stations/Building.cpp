@@ -107,6 +107,7 @@ void Building::Working(CarItem* carItem) {
     }
     IsWorking = true;
     washingCarItem = carItem;
+    if (BuildingControl* group = control.Get()) group->CarInWork(carItem, false);
     engine::GameObject* seat = washCarParent.Get();
     carItem->gameObject().SetParent(seat != nullptr ? seat : &gameObject(), false);
     carItem->transform().SetLocalPosition({0, 0, 0});
@@ -135,6 +136,8 @@ void Building::WorkingEffect() {
     if (toCarStatus == CarStatus::Sticked) {
         if (StickerStation* sticker = Sticker()) car->SetCarSticker(sticker->GetStickerName());
     }
+    // From now on a game that ends finds the car in the out-lot, worked.
+    if (BuildingControl* group = control.Get()) group->CarInWork(car, true);
 }
 
 void Building::WorkingFinish() {
@@ -151,6 +154,8 @@ void Building::WorkingFinish() {
         } else {
             engine::Log::Error("Building " + buildingNameStr + ": no out-lot for the finished car");
         }
+        // The out-lot's record holds it now; a car the lot could not take stays the group's.
+        if (group != nullptr && out != nullptr && out->Holds(car)) group->CarOutOfWork(car);
     }
     if (toCarStatus == CarStatus::Sticked) {
         if (StickerStation* sticker = Sticker()) sticker->LoadSticker();

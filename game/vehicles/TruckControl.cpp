@@ -6,9 +6,15 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "game/buildings/BuildingName.h"
+#include "game/cars/CarItem.h"
+#include "game/core/DataManager.h"
 #include "game/core/GameData.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/StorageDataEntity.h"
 #include "game/core/TansyUtils.h"
 #include "game/monetization/IapManager.h"
+#include "game/parking/ParkingControl.h"
+#include "game/parking/StoredCar.h"
 #include "game/vehicles/TruckHead.h"
 #include "game/vehicles/TruckTrailer.h"
 
@@ -46,6 +52,51 @@ void TruckControl::Awake() {
     LoadTruck();
     // A pack restored before this truck woke has raised its event already.
     if (IapManager* iap = IapManager::Instance(); iap != nullptr && iap->IsBuyTruck()) ApplyTruckPack();
+}
+
+void TruckControl::Start() {
+    // As the lots: the catalogue and the truck of the level are ready by then.
+    TansyUtils::DelayAction([this] { LoadData(); }, ParkingControl::LoadDelay, this);
+}
+
+void TruckControl::LoadData() {
+    if (loaded_) return;
+    loaded_ = true;
+    const StorageDataEntity record = DataManager::LoadData<StorageDataEntity>(PrefKeys::TrailerCars);
+    if (record.CarData.empty()) return;
+    engine::GameObject* truck = mCurrentTruckGo.Get();
+    TruckTrailer* trailer = truck != nullptr ? truck->GetComponentInChildren<TruckTrailer>(true) : nullptr;
+    if (trailer == nullptr) {
+        engine::Log::Error("TruckControl on '" + Name() + "': no trailer to seat the " +
+                           std::to_string(record.CarData.size()) + " stored cars on; they stay stored");
+        return;
+    }
+    size_t index = 0;
+    for (const CarData& entry : record.CarData) {
+        const std::string where = "TruckControl '" + std::string(PrefKeys::TrailerCars) + "': stored car " +
+                                  std::to_string(++index) + " ('" + entry.carName + "')";
+        if (CarItem* car = StoredCar::Make(entry, nullptr, where)) trailer->SeatRestored(car);
+    }
+    // Nothing is written: the record holds exactly these cars (and any it could not make) until it changes.
+}
+
+void TruckControl::SaveData() {
+    if (!loaded_) LoadData();
+    StorageDataEntity record;
+    record.id = PrefKeys::TrailerCars;
+    std::vector<TruckTrailer*> trailers = gameObject().GetComponentsInChildren<TruckTrailer>(true);
+    engine::GameObject* truck = mCurrentTruckGo.Get();
+    if (TruckTrailer* shown =
+            truck != nullptr ? truck->GetComponentInChildren<TruckTrailer>(true) : nullptr) {
+        std::erase(trailers, shown);
+        trailers.insert(trailers.begin(), shown);
+    }
+    for (const TruckTrailer* trailer : trailers) {
+        for (const CarItem* car : trailer->CarsAboard())
+            record.CarData.push_back(StoredCar::Entry(*car));
+    }
+    // Without a commit of its own, as the lots: a car handed over commits on both sides in one frame.
+    record.Store();
 }
 
 int TruckControl::ReadShopLevel() const {

@@ -2,6 +2,10 @@
 // On the player's truck root: shows the truck of the truck shop's level (allTrucks[level - 1], the others
 // hidden) and swaps it at the truck's place, with a level-up burst, whenever the level changes; the cars on
 // the old trailer move onto the new one. Owning the truck pack raises the shop to the top level at once.
+//
+// It keeps the record of the cars aboard its trucks' trailers (PrefKeys::TrailerCars, seat order): the
+// trailers have it rewritten on every change, and the next start seats the stored cars on the trailer of the
+// truck shown then, once the lots have had their load delay.
 
 #include <string>
 #include <vector>
@@ -26,6 +30,8 @@ class TruckControl : public engine::Component {
 
     /// Reads the shop's level, listens to building changes and the purchase status, shows the level's truck.
     void Awake() override;
+    /// Restores the stored trailer cars after the lots' load delay.
+    void Start() override;
 
     /* TRUCKS */
     /// Hides every truck and shows the one of truckLevel.
@@ -39,6 +45,14 @@ class TruckControl : public engine::Component {
     /// The tractor of the shown truck, or none.
     TruckHead* CurrentTruckHead() const;
 
+    /* RECORDS */
+    /// Seats the stored cars on the shown truck's trailer (once; entries that cannot be made are logged and
+    /// stay in the store until the next change).
+    void LoadData();
+    /// Writes the cars aboard every trailer of the trucks, the shown truck's first (the stored cars are
+    /// restored first).
+    void SaveData();
+
     /* FIELDS */
     /// One truck per shop level, index = level - 1.
     std::vector<engine::Ref<engine::GameObject>> allTrucks;
@@ -51,6 +65,7 @@ class TruckControl : public engine::Component {
   private:
     void OnIapStatusChanged();
     int ReadShopLevel() const;
+    bool loaded_ = false;
     // The truck object for `level`, clamped to the list (logged when out of it); none for an empty list.
     engine::GameObject* TruckFor(int level) const;
 };

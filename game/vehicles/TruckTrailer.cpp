@@ -17,6 +17,7 @@
 #include "game/platform/QZApplication.h"
 #include "game/tasks/ShowPointControl.h"
 #include "game/vehicles/JoystickControl.h"
+#include "game/vehicles/TruckControl.h"
 #include "game/vehicles/TruckHead.h"
 
 namespace game {
@@ -101,7 +102,10 @@ void TruckTrailer::Update() {
             ++it;
         }
     }
-    if (changed) CountsChanged();
+    if (changed) {
+        CountsChanged();
+        SaveCars();
+    }
     for (auto& callback : lost) {
         if (callback) callback(nullptr);
     }
@@ -131,6 +135,44 @@ CarItem* TruckTrailer::GetCarOnSeat(int index) const {
     return it == carItemDic.end() ? nullptr : it->second.Get();
 }
 
+std::vector<CarItem*> TruckTrailer::CarsAboard() const {
+    std::vector<CarItem*> out;
+    for (const auto& [index, ref] : carItemDic) {
+        if (CarItem* car = ref.Get()) out.push_back(car);
+    }
+    for (const Leaving& l : leaving_) {
+        if (CarItem* car = l.car.Get()) out.push_back(car);
+    }
+    return out;
+}
+
+void TruckTrailer::SaveCars() {
+    // A trailer that is no player's truck's (a test rig, a prop) keeps no record.
+    if (TruckControl* owner = GetComponentInParent<TruckControl>()) owner->SaveData();
+}
+
+void TruckTrailer::SeatRestored(CarItem* carItem) {
+    if (carItem == nullptr) return;
+    Init();
+    int seat = 0;
+    while (seat < MaxCapacity && GetCarOnSeat(seat) != nullptr)
+        ++seat;
+    if (seat >= MaxCapacity) {
+        seat = MaxCapacity;
+        while (carItemDic.count(seat))
+            ++seat;
+        engine::Log::Warning("TruckTrailer on '" + Name() + "': " + std::to_string(MaxCapacity) +
+                             " seats for more cars; '" + carItem->Name() +
+                             "' rides on above the last seat until it is unloaded");
+    }
+    carItemDic[seat] = engine::Ref<CarItem>(carItem);
+    ++CurrentCount;
+    carItem->IsInTruck = true;
+    carItem->IsWaitingForTransfer = false;
+    Settle(seat, *carItem);
+    CountsChanged();
+}
+
 void TruckTrailer::CountsChanged() {
     EmptyCount = GetEmptyCount();
     OnStorageCountChange.Raise();
@@ -158,6 +200,8 @@ void TruckTrailer::GetOnTruck(CarItem* carItem) {
     carItemDic[index] = car;
     ++CurrentCount;
     CountsChanged();
+    // Aboard from the moment its seat is taken (the lot it came from forgets it in this same frame).
+    SaveCars();
 
     const engine::Ref<TruckTrailer> self(this);
     carItem->GetOnTruck(mGetOnTruckPath.Get(), [self, index, car] {
@@ -267,6 +311,7 @@ void TruckTrailer::TakeOverCars(TruckTrailer& from) {
         });
     }
     CountsChanged();
+    SaveCars();
     for (auto& callback : lost) {
         if (callback) callback(nullptr);
     }
@@ -309,6 +354,8 @@ void TruckTrailer::Arrived(uint64_t ticket) {
     tempMovingCount = std::max(0, tempMovingCount - 1);
     CountsChanged();
     if (done.callback) done.callback(done.car.Get());
+    // Whoever asked for the car has recorded it by now (a lot as arriving, the crusher as queued).
+    SaveCars();
 }
 
 void TruckTrailer::SetTruckHead(TruckHead* truckHead) {

@@ -4,6 +4,9 @@
 // it is bent past StraightenAngle while the truck drives, and stops dead with the tractor when the stick is
 // let go. Cars climb on along mGetOnTruckPath and off along mGetOffTruckPath; a car climbing off still
 // counts against the room left until it has arrived.
+//
+// The cars aboard (seated, climbing on, and climbing off until whoever asked for them takes them) are kept in
+// the record of the TruckControl above the trailer, rewritten whenever they change (TruckControl::SaveData).
 
 #include <functional>
 #include <map>
@@ -45,6 +48,9 @@ class TruckTrailer : public StorageBase {
     engine::GameObject* GetEmptyStopPoint(int index = -1) const;
     /// The car on seat `index` (climbing on or seated), or none.
     CarItem* GetCarOnSeat(int index) const;
+    /// Every car aboard: seated or climbing on in seat order, then those climbing off (pointers for the
+    /// current call only).
+    std::vector<CarItem*> CarsAboard() const;
 
     /* LOADING */
     /// Takes the lowest empty seat for `carItem` at once and lets the car climb on; nothing when there is
@@ -54,6 +60,10 @@ class TruckTrailer : public StorageBase {
     /// `callback` gets it once it has arrived. With no such car, `callback(nullptr)` runs at once. A car
     /// destroyed on its way also gives `callback(nullptr)`. The pointer is valid for the call only.
     void GetOffTruck(const std::vector<CarStatus>& carStatus, std::function<void(CarItem*)> callback);
+
+    /// Seats a restored car at once on the lowest empty seat (above the last seat, as TakeOverCars does, when
+    /// every seat is taken). Nothing is written.
+    void SeatRestored(CarItem* carItem);
 
     /* LEVEL-UP */
     /// Takes every car of `from` (the trailer of the truck this one replaces) aboard, and leaves `from`
@@ -107,6 +117,8 @@ class TruckTrailer : public StorageBase {
     void Settle(int index, CarItem& car);
     engine::GameObject* AnchorFor(int index);
     void Arrived(uint64_t ticket);
+    // The record of the cars aboard follows a change.
+    void SaveCars();
     bool TractorDriving() const;
 
     std::vector<Leaving> leaving_;

@@ -40,11 +40,12 @@ TEST_F(DataManagerTest, RecordsAreStoredAsCompactJsonUnderTheirIdAndReadBack) {
 
     game::StorageDataEntity lot;
     lot.id = "CarShop1";
-    lot.CarData = {{"Halley", 3, "Ice"}, {"Flora-8-blue", 0, ""}};
+    lot.CarData = {{"Halley", 3, "Ice", 1290}, {"Flora-8-blue", 0, "", 0}};
     lot.SaveData();
-    EXPECT_EQ(Prefs::GetString("CarShop1"),
-              R"({"id":"CarShop1","CarData":[{"carName":"Halley","carStatus":3,"stickerName":"Ice"},)"
-              R"({"carName":"Flora-8-blue","carStatus":0,"stickerName":""}]})");
+    EXPECT_EQ(
+        Prefs::GetString("CarShop1"),
+        R"({"id":"CarShop1","CarData":[{"carName":"Halley","carStatus":3,"stickerName":"Ice","price":1290},)"
+        R"({"carName":"Flora-8-blue","carStatus":0,"stickerName":"","price":0}]})");
     const auto lotBack = DataManager::LoadData<game::StorageDataEntity>("CarShop1");
     EXPECT_EQ(lotBack.id, "CarShop1");
     EXPECT_EQ(lotBack.CarData, lot.CarData);
@@ -112,6 +113,7 @@ TEST_F(DataManagerTest, BadFieldsAndElementsAreSkippedAndTheRestLoads) {
     EXPECT_EQ(lot.CarData[1].carName, "Flora-8-blue");
     EXPECT_EQ(lot.CarData[1].carStatus, 0);
     EXPECT_EQ(lot.CarData[1].stickerName, "Ice");
+    EXPECT_EQ(lot.CarData[0].price, 0) << "a record written before prices were kept has none";
     EXPECT_FALSE(Prefs::HasKey("CarShop1.corrupt"));
 
     Prefs::SetString("TruckStorage", R"({"id":"TruckStorage","CarPartData":[1,"2",3.5,2]})");

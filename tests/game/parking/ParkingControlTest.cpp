@@ -149,7 +149,9 @@ TEST_F(ParkingControlTest, ATruckTouchTakesAWaitingCarOutOfItsLotsRecord) {
     EXPECT_EQ(trailer->GetCarOnSeat(0), first);
     EXPECT_EQ(
         engine::Prefs::GetString("JunkYard1ParkingOut"),
-        R"({"id":"JunkYard1ParkingOut","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":""}]})");
+        R"({"id":"JunkYard1ParkingOut","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":"",)"
+        R"("price":)" +
+            std::to_string(second->price) + "}]}");
 }
 
 TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
@@ -161,7 +163,8 @@ TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
     auto* route = station->AddComponent<game::CarPath>();
     route->Awake();
     ASSERT_TRUE(lot->PlaceParked(Car("Flora-8-blue")));
-    ASSERT_TRUE(lot->PlaceParked(Car("Pico-2-green")));
+    CarItem* second = Car("Pico-2-green");
+    ASSERT_TRUE(lot->PlaceParked(second));
     std::vector<std::string> arrived;
     lot->LeaveTheParking(route, [&](CarItem* car) {
         arrived.push_back(car->Name());
@@ -171,7 +174,9 @@ TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
     EXPECT_EQ(lot->GetEmptyCount(), 0) << "counted until it has arrived";
     EXPECT_EQ(
         engine::Prefs::GetString("WashFactory1ParkingIn"),
-        R"({"id":"WashFactory1ParkingIn","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":""}]})");
+        R"({"id":"WashFactory1ParkingIn","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":"",)"
+        R"("price":)" +
+            std::to_string(second->price) + "}]}");
     Frames(120);
     EXPECT_EQ(arrived, Strings{"Flora-8-blue"});
     EXPECT_EQ(lot->GetEmptyCount(), 1);
@@ -272,9 +277,10 @@ TEST_F(ParkingControlTest, BadRecordsLoseOnlyTheirBadEntriesAndStayUntilTheLotCh
     // Other lots and other progress are untouched, and the first change writes the lot as it is.
     EXPECT_EQ(game::GameData::GetBuildingData("PaintedFactory1.ParkingIn2"), game::BuildingStatus::Builded);
     in->RemoveOnly(in->ParkedCars().front());
-    EXPECT_EQ(
-        engine::Prefs::GetString("PaintedFactory1ParkingIn"),
-        R"({"id":"PaintedFactory1ParkingIn","CarData":[{"carName":"Flora-8-red","carStatus":2,"stickerName":""}]})");
+    EXPECT_EQ(engine::Prefs::GetString("PaintedFactory1ParkingIn"),
+              R"({"id":"PaintedFactory1ParkingIn","CarData":[{"carName":"Flora-8-red","carStatus":2,)"
+              R"("stickerName":"","price":)" +
+                  std::to_string(in->ParkedCars().front()->price) + "}]}");
 }
 
 }  // namespace
