@@ -80,14 +80,14 @@ void FillPad::OnDisable() {
 }
 
 void FillPad::OnTriggerEnter(engine::Collider& other) {
-    if (!PadInput::IsTruck(other)) return;
+    if (!PadInput::IsTruckCab(other)) return;
     ++trucksInside_;
     OnTruckEnter();
 }
 
 void FillPad::OnTriggerExit(engine::Collider& other) {
-    if (!PadInput::IsTruck(other)) return;
-    // The tractor and the trailer are separate colliders: the truck has left once neither is inside.
+    if (!PadInput::IsTruckCab(other)) return;
+    // The cab may have several colliders: the truck has left once none is inside.
     if (trucksInside_ > 0) --trucksInside_;
     if (trucksInside_ == 0) isTriggered = false;
 }

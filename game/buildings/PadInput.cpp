@@ -3,11 +3,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "game/vehicles/JoystickControl.h"
+#include "game/vehicles/TruckTrailer.h"
 
 namespace game {
 
 bool PadInput::IsTruck(const engine::Collider& other) {
     return other.CompareTagInBody(TRUCK_TAG);
+}
+
+bool PadInput::IsTruckCab(const engine::Collider& other) {
+    return IsTruck(other) && other.GetComponentInParent<TruckTrailer>() == nullptr;
 }
 
 JoystickControl* PadInput::Joystick(engine::Ref<JoystickControl>& joystick) {

@@ -18,6 +18,10 @@ class PadInput {
 
     /// True for a collider tagged "Truck", or one that is part of a body whose object is tagged "Truck".
     static bool IsTruck(const engine::Collider& other);
+    /// True for a truck collider (IsTruck) that is not part of a trailer: pads answer to the truck's cab
+    /// only, so a trailer that trails over the next space's pad while the truck stands in an unloading bay
+    /// spends nothing.
+    static bool IsTruckCab(const engine::Collider& other);
     /// `joystick`, or the scene's joystick when it is unset (remembered in `joystick`); none when there is
     /// none.
     static JoystickControl* Joystick(engine::Ref<JoystickControl>& joystick);

@@ -36,14 +36,14 @@ void PaymentPad::OnBuildingStatusChange() {
 }
 
 void PaymentPad::OnTriggerEnter(engine::Collider& other) {
-    if (!PadInput::IsTruck(other)) return;
+    if (!PadInput::IsTruckCab(other)) return;
     ++trucksInside_;
     if (PadInput::RealNow() - IntervalTime > EntryDelay()) isTriggered = true;
 }
 
 void PaymentPad::OnTriggerExit(engine::Collider& other) {
-    if (!PadInput::IsTruck(other)) return;
-    // The tractor and the trailer are separate colliders: the truck has left once neither is inside.
+    if (!PadInput::IsTruckCab(other)) return;
+    // The cab may have several colliders: the truck has left once none is inside.
     if (trucksInside_ > 0) --trucksInside_;
     if (trucksInside_ == 0) Stop();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/buildings/UpgradeTrigger.h"
+#include "game/vehicles/TruckTrailer.h"
 #include "tests/game/buildings/BuildingsFixture.h"
 
 namespace {
@@ -85,15 +86,23 @@ TEST_F(BuyTriggerTest, ComingBackTooSoonAfterAChangeDoesNotCount) {
     EXPECT_EQ(Coins(), 1000000);
 }
 
-TEST_F(BuyTriggerTest, OnlyTheTruckPays) {
+TEST_F(BuyTriggerTest, OnlyTheTrucksCabPays) {
     engine::GameObject* other = MakeTruck(OnA);
     other->SetTag("Car");
     RunFor(0.5);
     EXPECT_EQ(Coins(), 1000000);
-    // A collider without its own tag counts when its body is the truck's: the trailer alone reaches the pad.
+    // The trailer is part of the truck's body, but a trailer trailing over a pad while the cab stands
+    // elsewhere (in an unloading bay beside a row of spaces) spends nothing.
     engine::GameObject* trailer = runtime->CreateObject("TruckTrailer", truck);
+    trailer->AddComponent<game::TruckTrailer>();
     trailer->transform().SetLocalPosition({0, 0, 33});
     trailer->AddComponent<engine::BoxCollider>()->size = {2, 2, 3};
+    RunFor(0.5);
+    EXPECT_EQ(Coins(), 1000000);
+    // A collider without its own tag counts when its body is the truck's and it is not the trailer's.
+    engine::GameObject* bumper = runtime->CreateObject("Bumper", truck);
+    bumper->transform().SetLocalPosition({0, 0, 33});
+    bumper->AddComponent<engine::BoxCollider>()->size = {2, 2, 1};
     RunFor(0.5);
     EXPECT_LT(Coins(), 1000000);
 }
