@@ -7,6 +7,16 @@
 // balance that never runs out; the building's remaining price is topped up before it is reached, so the pad
 // pays for the whole run and the building never completes.
 //
+// BM_SiteBusyFrame is a late-game frame of the junkyard line, set up through the console's `unlock` and
+// `spawn-car` as a script would: the line's buildings built at their top levels (the junkyard's level opens
+// all twelve spaces of its lot), the junkyard lot, the car shop's lot, the prize lot and the service
+// buildings' in-lots full, all nine workstations at work with the out-lots' places held for their cars, both
+// delivery trucks out at the full lot's drop point (the forklift pack keeps the advert-granted one in
+// service), ten customers at the car shop (its line raised from 6 to 10 in the bench, with stand points
+// between its own) buying as the lot sells, and the player's truck driving a circle with a full trailer. The
+// state is checked before and after the timed frames. Extra counters: workstations, customers, cars left in
+// the shop's lot.
+//
 // BM_SiteNavRebuild builds the site's navigation grid again from its colliders, as the first path query
 // after a building goes up does; BM_SiteNavPath plans the truck's path from the start yard through two gates
 // into the crash ground on the built grid, and BM_SiteNavUnreachable answers a goal inside the junkyard's
@@ -22,16 +32,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/CountingAllocator.h"
 #include "engine/app/EngineRegistration.h"
 #include "engine/app/PrefCommitSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/automation/Console.h"
+#include "engine/automation/ConsoleInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -50,16 +67,25 @@
 #include "engine/ui/UiSystem.h"
 #include "game/buildings/BuildingLockStatus.h"
 #include "game/buildings/BuyTrigger.h"
+#include "game/buildings/UnlockCommand.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
+#include "game/junkyard/AutoCollectCar.h"
+#include "game/junkyard/RewardAutoCollectCar.h"
+#include "game/monetization/IapManager.h"
+#include "game/parking/CarsCommand.h"
+#include "game/parking/ParkingControl.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/platform/desktop/DesktopPlatformSettings.h"
+#include "game/sales/CustomerControl.h"
+#include "game/stations/Building.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/TruckHead.h"
+#include "game/vehicles/TruckTrailer.h"
 
 namespace {
 
@@ -161,8 +187,15 @@ class Site {
             Frame();
     }
 
-    // The truck the player drives, or none.
-    const game::TruckHead* Truck() const { return game::DriveToCommand::FindControlledTruck(*runtime_); }
+    // The truck the player drives, or none. Kept by handle while it stays the controlled one: looking it up
+    // walks every object, which would be timed with the frame.
+    const game::TruckHead* Truck() const {
+        if (const game::TruckHead* known = truck_.Get();
+            known != nullptr && known->IsControl() && known->IsActiveAndEnabled() && !known->IsDestroying())
+            return known;
+        truck_ = game::DriveToCommand::FindControlledTruck(*runtime_);
+        return truck_.Get();
+    }
 
     // Steers onto `target` as the console's drive-to does and lets go there; false when it did not get there
     // in DriveTimeout seconds of game time, or the target went away.
@@ -190,6 +223,7 @@ class Site {
     std::unique_ptr<engine::PrefStore> store_;
     std::unique_ptr<engine::Runtime> runtime_;
     engine::RenderSystem* render_ = nullptr;
+    mutable engine::Ref<game::TruckHead> truck_;
     bool loaded_ = false;
 };
 
@@ -243,7 +277,6 @@ void BM_SiteFrame(benchmark::State& state) {
         site.Frame();
         heading += step;
         counters.Add(site.render().Stats());
-        // Looked up every frame: the truck is never kept beyond the frame it was found in.
         if (const game::TruckHead* now = site.Truck()) {
             const Vec3 at = now->transform().Position();
             driven += GroundDistance(last, at);
@@ -320,6 +353,322 @@ void BM_SitePayingFrame(benchmark::State& state) {
     if (!paying || ticks == 0) state.SkipWithError("the pad stopped paying");
 }
 BENCHMARK(BM_SitePayingFrame)->Unit(benchmark::kMillisecond)->Iterations(TimedFrames);
+
+// ---- The busy late-game site ----
+
+// Customers the car shop's line keeps in the busy case: the line's 6 stand points, and 4 more the bench adds
+// between them.
+constexpr int BusyCustomers = 10;
+// Timed frames of the busy case. A workstation at its top level works through a car in 1.5 s (sticker) to
+// 1.9 s (paint), and the out-lots, which hold as many cars as their group has workstations, then take the
+// finished cars: the timed frames end before the first station is done, so every frame is one with all of
+// them at work.
+constexpr int BusyTimedFrames = 75;
+// Seconds of game time the busy set-up may take to reach each of its states.
+constexpr double BusySetupTimeout = 30;
+// Seconds of game time the build camera gets to show the buildings the busy set-up puts up.
+constexpr double BusyShowTimeout = 300;
+// The truck's circle in the busy case: round a centre south of its start, on the start yard and the south
+// road, clear of every lot and pad.
+constexpr float BusyCircleRadius = 6;
+
+// The junkyard line's buildings, each parent before what it gates: the junkyard with its twelve spaces and
+// the crusher, the three service buildings with their workstations and lots, the car shop with its lot, and
+// the prize lot with the runner's gate it waits for.
+std::vector<std::string> LineBuildings() {
+    std::vector<std::string> names{"JunkYard1", "DestroyerFactory1"};
+    for (int i = 1; i <= 12; ++i)
+        names.push_back("JunkYard1.ParkingOut" + std::to_string(i));
+    for (const char* factory : {"WashFactory1", "PaintedFactory1", "StickerFactory1"}) {
+        names.emplace_back(factory);
+        for (const char* part : {".WorkStation", ".ParkingIn", ".ParkingOut"}) {
+            for (int i = 1; i <= 3; ++i)
+                names.push_back(factory + (part + std::to_string(i)));
+        }
+    }
+    names.emplace_back("Sold1");
+    for (int i = 1; i <= 6; ++i)
+        names.push_back("Sold1.ParkingIn" + std::to_string(i));
+    names.emplace_back("Racing2");
+    names.emplace_back("NewCarParking1");
+    for (int i = 1; i <= 4; ++i)
+        names.push_back("NewCarParking1.ParkingOut" + std::to_string(i));
+    return names;
+}
+
+// Each lot the busy case fills, with the status its cars have. The out-lots of the service buildings stay
+// empty: their places are held for the cars in work.
+constexpr const char* ShopLot = "Sold1ParkingIn";
+struct LotFill {
+    const char* lot;
+    const char* status;
+};
+constexpr LotFill StandingLots[] = {
+    {"JunkYard1ParkingOut", "Dirty"},
+    {ShopLot, "Sticked"},
+    {"NewCarParking1ParkingOut", "Painted"},
+};
+constexpr LotFill StationInLots[] = {
+    {"WashFactory1ParkingIn", "Dirty"},
+    {"PaintedFactory1ParkingIn", "Clean"},
+    {"StickerFactory1ParkingIn", "Painted"},
+};
+
+// The site of BM_SiteBusyFrame, set up through the console's commands as a script would, and its checks.
+class BusySite {
+  public:
+    explicit BusySite(Site& site) : site_(site) {}
+
+    // Runs console lines as a script does; false, with the console's output, when one failed.
+    bool Commands(const std::string& script) {
+        std::ostringstream out;
+        engine::Console console(site_.runtime(), engine::ConsoleInput::FromText(script), out);
+        game::UnlockCommand::Register(console);
+        game::CarsCommand::Register(console);
+        console.Update();
+        if (console.Finished() && console.ExitCode() == 0) return true;
+        error_ = out.str();
+        return false;
+    }
+    const std::string& Error() const { return error_; }
+
+    game::ParkingControl* Lot(const char* name) const {
+        return game::CarsCommand::FindLot(site_.runtime(), name);
+    }
+
+    // Parks catalogue cars in `fill`'s lot until it has no free space; false when a command failed.
+    bool Fill(const LotFill& fill) {
+        for (int i = 0; i < 16; ++i) {
+            game::ParkingControl* lot = Lot(fill.lot);
+            if (lot == nullptr) {
+                error_ = std::string("no lot ") + fill.lot;
+                return false;
+            }
+            if (lot->GetEmptyCount() <= 0 || lot->GetEmptyStopPoint() == nullptr) return true;
+            if (!Commands(std::string("spawn-car random ") + fill.lot + " " + fill.status + "\n"))
+                return false;
+        }
+        return true;
+    }
+    bool FillAll(std::span<const LotFill> fills) {
+        for (const LotFill& fill : fills) {
+            if (!Fill(fill)) return false;
+        }
+        return true;
+    }
+    bool Full(std::span<const LotFill> fills) const {
+        for (const LotFill& fill : fills) {
+            const game::ParkingControl* lot = Lot(fill.lot);
+            if (lot == nullptr || lot->MaxCapacity <= 0 || lot->GetEmptyCount() > 0) return false;
+        }
+        return true;
+    }
+
+    // The trailer's seats taken by catalogue cars; false when a command failed.
+    bool LoadTrailer() {
+        for (int i = 0; i < 16; ++i) {
+            const game::TruckTrailer* trailer = Trailer();
+            if (trailer == nullptr) {
+                error_ = "the truck has no trailer";
+                return false;
+            }
+            if (trailer->GetEmptyStopPointIndex() < 0) return true;
+            if (!Commands("spawn-car random trailer Dirty\n")) return false;
+        }
+        return true;
+    }
+    const game::TruckTrailer* Trailer() const {
+        const game::TruckHead* truck = site_.Truck();
+        return truck != nullptr ? truck->truckTrailer.Get() : nullptr;
+    }
+
+    // The car shop's line.
+    game::CustomerControl* Line() const {
+        engine::GameObject* go = site_.runtime().FindByPath("CarShopCustomers");
+        return go != nullptr ? go->GetComponent<game::CustomerControl>() : nullptr;
+    }
+    // Raises the line's capacity to BusyCustomers, with a stand point half-way between each of its first
+    // stand points; false when it has no line of stand points.
+    bool RaiseLine() {
+        game::CustomerControl* line = Line();
+        engine::GameObject* stands = line != nullptr ? line->mLinePathGo.Get() : nullptr;
+        if (stands == nullptr || stands->ChildCount() < 2) return false;
+        const size_t existing = stands->ChildCount();
+        for (size_t i = 0; i + 1 < existing && line->MaxCapacity < BusyCustomers; ++i) {
+            const Vec3 a = stands->Child(i)->transform().Position();
+            const Vec3 b = stands->Child(i + 1)->transform().Position();
+            engine::GameObject* extra =
+                site_.runtime().CreateObject("BenchStand" + std::to_string(i + 1), stands);
+            extra->transform().SetPosition((a + b) * 0.5f);
+            line->mUnusedStopPoints.emplace_back(extra);
+            line->MaxCapacity = static_cast<int>(existing + i + 1);
+        }
+        line->MaxCapacity = std::max(line->MaxCapacity, BusyCustomers);
+        return true;
+    }
+    // Runs frames until the build camera has shown every building it was asked to (the first show starts a
+    // moment after the request) and the truck may move again; false when that took BusyShowTimeout.
+    bool WaitForShows() {
+        const auto showing = [] {
+            const game::CameraControl* camera = game::CameraControl::GetCameraControl();
+            return !game::GameData::Instance().IsCanMove() || (camera != nullptr && camera->IsBuildCamera());
+        };
+        const double until = site_.runtime().clock().Time() + BusyShowTimeout;
+        site_.Frames(static_cast<int>(game::CameraControl::BuildStartDelaySeconds / FrameSeconds) + 2);
+        while (showing() && site_.runtime().clock().Time() < until)
+            site_.Frame();
+        return !showing();
+    }
+
+    // Customers in the line and on their way to a car they bought.
+    int Customers() const {
+        const game::CustomerControl* line = Line();
+        return line != nullptr ? line->CurrentCount + line->WalkingBuyerCount() : 0;
+    }
+
+    // The service buildings' workstations that are built, and how many of them hold or await a car.
+    std::vector<const game::Building*> Stations() const {
+        std::vector<const game::Building*> out;
+        for (const game::Building* b : site_.runtime().FindObjectsOfType<game::Building>(false))
+            out.push_back(b);
+        return out;
+    }
+    int Working() const {
+        int n = 0;
+        for (const game::Building* b : Stations())
+            n += b->IsWorking ? 1 : 0;
+        return n;
+    }
+
+    // Both delivery trucks standing at the drop point with a car the full lot cannot take.
+    bool TrucksOut() const {
+        for (const char* name : {"AutoCollectCar", "RewardAutoCollectCar"}) {
+            const engine::GameObject* go = site_.runtime().FindByPath(name);
+            const game::AutoCollectCar* truck =
+                go != nullptr ? go->GetComponent<game::AutoCollectCar>() : nullptr;
+            if (truck == nullptr || !truck->IsWaitingAtDrop()) return false;
+        }
+        return true;
+    }
+
+    // What is not busy, or empty when everything is. The car shop's lot is full when the timed frames start
+    // and sells during them: at the end it only has to have cars left.
+    std::string NotBusy(int stationCount, bool shopFull) const {
+        std::string why;
+        for (const LotFill& fill : StandingLots) {
+            const game::ParkingControl* lot = Lot(fill.lot);
+            const bool selling = !shopFull && std::string_view(fill.lot) == ShopLot;
+            if (lot == nullptr || (selling ? !lot->HaveCar() : !Full({&fill, 1})))
+                why += std::string(" ") + fill.lot + (selling ? " sold out;" : " has room;");
+        }
+        if (!Full(StationInLots)) why += " a service in-lot has room;";
+        if (Working() < stationCount)
+            why += " " + std::to_string(stationCount - Working()) + " workstations idle;";
+        if (!TrucksOut()) why += " a delivery truck is not out;";
+        if (Customers() < BusyCustomers) why += " " + std::to_string(Customers()) + " customers;";
+        return why;
+    }
+
+  private:
+    Site& site_;
+    std::string error_;
+};
+
+void BM_SiteBusyFrame(benchmark::State& state) {
+    Site site;
+    if (!site.Loaded()) {
+        state.SkipWithError("GameScene did not load");
+        return;
+    }
+    BusySite busy(site);
+    game::IapManager* iap = game::IapManager::Instance();
+    if (iap == nullptr || site.Truck() == nullptr || busy.Line() == nullptr) {
+        state.SkipWithError("no purchases, no truck or no car shop line");
+        return;
+    }
+    // The forklift pack keeps the advert-granted truck in service for the whole run, with no offer shown.
+    iap->SetPurchased(game::RewardAutoCollectCar::ForkLiftPack);
+    iap->SetStatus();
+
+    std::string unlock;
+    for (const std::string& name : LineBuildings())
+        unlock += "unlock " + name + " " + std::to_string(game::GameData::TopBuildingLevel(name)) + "\n";
+    if (!busy.Commands(unlock)) {
+        state.SkipWithError(("unlocking the line failed: " + busy.Error()).c_str());
+        return;
+    }
+    // Each newly built building is shown by the build camera in turn, the truck held still meanwhile.
+    if (!busy.WaitForShows()) {
+        state.SkipWithError("the build camera's shows did not end");
+        return;
+    }
+    if (!busy.RaiseLine() || !busy.FillAll(StandingLots) || !busy.LoadTrailer()) {
+        state.SkipWithError(("filling the site failed: " + busy.Error()).c_str());
+        return;
+    }
+
+    // The truck drives its circle from here on: the set-up's frames bring it up to speed.
+    const game::TruckHead* truck = site.Truck();
+    const float step = truck->speed / BusyCircleRadius * static_cast<float>(FrameSeconds);
+    float heading = 0;  // east, with the centre to the south: the circle turns clockwise seen from above
+    const auto drive = [&] {
+        engine::Input::SetScriptStick(Vec2(std::cos(heading), std::sin(heading)));
+        heading -= step;
+    };
+    const auto frame = [&] {
+        drive();
+        site.Frame();
+    };
+
+    // The line fills, the shop selling all the while (its lot refilled as a player's deliveries would), and
+    // both delivery trucks come out to the full junkyard lot and wait.
+    const double until = site.runtime().clock().Time() + BusySetupTimeout;
+    while (site.runtime().clock().Time() < until && (busy.Customers() < BusyCustomers || !busy.TrucksOut())) {
+        frame();
+        if (!busy.FillAll(StandingLots)) break;
+    }
+    // The service buildings' in-lots fill: each group sends a car to a workstation a frame, and the lots are
+    // filled again behind them.
+    const int stations = static_cast<int>(busy.Stations().size());
+    const double until2 = site.runtime().clock().Time() + BusySetupTimeout;
+    while (site.runtime().clock().Time() < until2 &&
+           (busy.Working() < stations || !busy.Full(StationInLots))) {
+        if (!busy.FillAll(StationInLots) || !busy.FillAll(StandingLots)) break;
+        frame();
+    }
+    if (!busy.FillAll(StandingLots)) {
+        state.SkipWithError(("filling the site failed: " + busy.Error()).c_str());
+        return;
+    }
+    if (const std::string why = busy.NotBusy(stations, true); stations == 0 || !why.empty()) {
+        state.SkipWithError(("the site is not busy before the timed frames:" + why).c_str());
+        return;
+    }
+
+    FrameCounters counters;
+    Vec3 last = site.Truck()->transform().Position();
+    double driven = 0;
+    for (auto _ : state) {
+        frame();
+        counters.Add(site.render().Stats());
+        if (const game::TruckHead* now = site.Truck()) {
+            const Vec3 at = now->transform().Position();
+            driven += GroundDistance(last, at);
+            last = at;
+        }
+    }
+    counters.Report(state);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["speed"] = driven / (frames * FrameSeconds);
+    state.counters["stations"] = stations;
+    state.counters["customers"] = busy.Customers();
+    if (const game::ParkingControl* shop = busy.Lot(ShopLot))
+        state.counters["shop_cars"] = shop->CurrentCount;
+    engine::Input::SetScriptStick(std::nullopt);
+    if (const std::string why = busy.NotBusy(stations, false); !why.empty())
+        state.SkipWithError(("the site is no longer busy after the timed frames:" + why).c_str());
+}
+BENCHMARK(BM_SiteBusyFrame)->Unit(benchmark::kMillisecond)->Iterations(BusyTimedFrames);
 
 // The truck's path from where it starts to the crash ground's truck spot, with the drive's clearance.
 engine::NavQuery SiteTruckQuery() {

@@ -197,8 +197,15 @@ void ContactTracker::DeliverOne(const Event& e) {
 
 void ContactTracker::Call(const Event& e, const ContactSide& me, const ContactSide& other,
                           const CollisionData& data) {
-    std::vector<ObjectId> targets;
+    if (recipients_.size() <= callDepth_) recipients_.emplace_back();
+    std::vector<ObjectId>& targets = recipients_[callDepth_];
+    targets.clear();
     world_.Recipients(me, e.collision, targets);
+    ++callDepth_;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{callDepth_};
     Collision collision;
     if (e.collision) {
         collision.collider = Ref<Collider>::FromId(other.collider);

@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -152,6 +153,11 @@ class ContactTracker {
     std::unordered_map<ObjectId, ColliderSnapshot> graveyard_;
     uint64_t round_ = 0;
     bool delivering_ = false;
+    // Each Call's receivers, one list per nesting depth (a callback may step the world's callbacks again):
+    // kept from call to call, so delivering a trigger's stay every step allocates nothing. A deque, so a
+    // deeper call's new list never moves a shallower one's.
+    std::deque<std::vector<ObjectId>> recipients_;
+    size_t callDepth_ = 0;
 };
 
 }  // namespace engine

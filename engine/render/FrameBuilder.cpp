@@ -96,7 +96,13 @@ void FrameBuilder::Build(const RenderLists& lists, Camera* camera, Light* light,
                          Vec2 viewport, int shadowMapSize, RenderFrame& frame, RenderStats& stats) {
     frame.Clear();
     stats = RenderStats{};
-    worlds_.clear();
+    worldCount_ = 0;
+    if (++worldStamp_ == 0) {
+        // The stamp wrapped: slots stamped a wrap ago would read as filled.
+        for (WorldSlot& slot : worlds_)
+            slot.stamp = 0;
+        worldStamp_ = 1;
+    }
     frame.viewport = viewport;
     frame.shadowMapSize = std::max(64, shadowMapSize);
     const float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1.0f;
@@ -181,11 +187,35 @@ void FrameBuilder::FitShadows(Camera& camera, Light& light, float aspect, Render
 
 /* [SECTION] Meshes */
 
-const Mat4& FrameBuilder::WorldMatrix(const Transform& t) {
-    if (auto it = worlds_.find(&t); it != worlds_.end()) return it->second;
+FrameBuilder::WorldSlot* FrameBuilder::FindWorld(const Transform* t) {
+    // Transforms live in objects far larger than 64 bytes: the address's low bits carry no information.
+    const size_t mask = worlds_.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(t) >> 6) * 0x9E3779B97F4A7C15ull & mask;
+    while (worlds_[i].stamp == worldStamp_ && worlds_[i].key != t)
+        i = (i + 1) & mask;
+    return &worlds_[i];
+}
+
+void FrameBuilder::GrowWorlds() {
+    std::vector<WorldSlot> old(std::max<size_t>(256, worlds_.size() * 2));
+    old.swap(worlds_);
+    for (const WorldSlot& slot : old) {
+        if (slot.stamp == worldStamp_) *FindWorld(slot.key) = slot;
+    }
+}
+
+Mat4 FrameBuilder::WorldMatrix(const Transform& t) {
+    if (!worlds_.empty()) {
+        if (const WorldSlot* slot = FindWorld(&t); slot->stamp == worldStamp_) return slot->world;
+    }
     const GameObject* parent = t.gameObject().Parent();
-    Mat4 world = parent ? WorldMatrix(parent->transform()) * t.LocalMatrix() : t.LocalMatrix();
-    return worlds_.emplace(&t, world).first->second;
+    const Mat4 world = parent ? WorldMatrix(parent->transform()) * t.LocalMatrix() : t.LocalMatrix();
+    // The parent's entry may have been added (and the table grown) since the lookup above.
+    if ((worldCount_ + 1) * 2 > worlds_.size()) GrowWorlds();
+    WorldSlot* slot = FindWorld(&t);
+    *slot = WorldSlot{&t, worldStamp_, world};
+    ++worldCount_;
+    return world;
 }
 
 void FrameBuilder::BuildMeshes(const RenderLists& lists, RenderFrame& frame, RenderStats& stats) {

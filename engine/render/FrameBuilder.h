@@ -5,7 +5,6 @@
 // into quads and batches the screen interface's list. The same for every backend.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/CoreFwd.h"
@@ -57,11 +56,23 @@ class FrameBuilder {
     void BuildMeshes(const RenderLists& lists, RenderFrame& frame, RenderStats& stats);
     // World matrix of `t`, each object's computed once per Build: siblings under one parent (a building's
     // parts, a lot's cars) would otherwise each walk and multiply the whole chain above them.
-    const Mat4& WorldMatrix(const Transform& t);
+    Mat4 WorldMatrix(const Transform& t);
     void BuildQuads(const RenderLists& lists, RenderFrame& frame, RenderStats& stats);
     void FitShadows(Camera& camera, Light& light, float aspect, RenderFrame& frame);
 
-    std::unordered_map<const Transform*, Mat4> worlds_;
+    // The world matrices of this Build: an open-addressed table (linear probing, a power-of-two size at most
+    // half full) whose slots count as empty unless stamped with this Build's stamp, so a new Build empties it
+    // without touching it and a steady frame allocates nothing.
+    struct WorldSlot {
+        const Transform* key = nullptr;
+        uint32_t stamp = 0;
+        Mat4 world{1};
+    };
+    WorldSlot* FindWorld(const Transform* t);
+    void GrowWorlds();
+    std::vector<WorldSlot> worlds_;
+    size_t worldCount_ = 0;
+    uint32_t worldStamp_ = 0;
     std::vector<MeshItem> items_;
     std::vector<MeshInstance> instances_;
     std::vector<std::shared_ptr<const Mesh>> meshes_;
