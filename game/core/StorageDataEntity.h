@@ -10,16 +10,19 @@
 namespace game {
 
 /// One car: its model, its CarStatus value, for a stickered car its sticker, and its base price. A price of 0
-/// (as records written before the price was kept have it) means none was kept: a new one is drawn.
+/// (as records written before the price was kept have it) means none was kept: a new one is drawn. In a lot,
+/// `space` is the number (from 1) of the space the car stands in or drives to, among the lot's usable
+/// spaces; 0 (records written before it was kept, and other places) means the first free space.
 struct CarData {
     std::string carName;
     int carStatus = 0;
     std::string stickerName;
     int price = 0;
+    int space = 0;
 
     bool operator==(const CarData&) const = default;
 };
-GH_RECORD(CarData, carName, carStatus, stickerName, price);
+GH_RECORD(CarData, carName, carStatus, stickerName, price, space);
 
 /// The cars of one place on the line, in its order (a lot's arrival order, seat order, queue order).
 class StorageDataEntity : public DataEntityBase {

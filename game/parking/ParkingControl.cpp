@@ -129,6 +129,24 @@ CarPath* ParkingControl::GetEmptyStopPoint() const {
     return nullptr;
 }
 
+CarPath* ParkingControl::FreeSpace(int spaceNumber) const {
+    if (spaceNumber < 1 || spaceNumber > static_cast<int>(mAllParkingPath.size())) return nullptr;
+    CarPath* route = mAllParkingPath[static_cast<size_t>(spaceNumber - 1)].Get();
+    if (route == nullptr || route->gameObject().GetComponentInChildren<CarBase>(false) != nullptr)
+        return nullptr;
+    return route;
+}
+
+int ParkingControl::SpaceNumberOf(const CarItem& car) const {
+    // A parked car, and one driving in, sits under its space's route.
+    const engine::GameObject* parent = car.gameObject().Parent();
+    for (size_t i = 0; i < mAllParkingPath.size(); ++i) {
+        const CarPath* route = mAllParkingPath[i].Get();
+        if (route != nullptr && parent == &route->gameObject()) return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
 std::vector<CarItem*> ParkingControl::ParkedCars() const {
     std::vector<CarItem*> out;
     for (const auto& ref : mAllCarItems) {
@@ -418,7 +436,9 @@ void ParkingControl::LoadData() {
             engine::Log::Error(where + " is not restored: " + problem);
             continue;
         }
-        CarPath* route = GetEmptyStopPoint();
+        // Back in the space it stood in, when that one is still usable and free; else the first free one.
+        CarPath* route = FreeSpace(entry.space);
+        if (route == nullptr) route = GetEmptyStopPoint();
         if (route == nullptr) {
             engine::Log::Error(where + " is not restored: no free space left");
             continue;
@@ -440,9 +460,13 @@ void ParkingControl::SaveData() {
             continue;
         }
         storageDataEntity.CarData.push_back(StoredCar::Entry(*car));
+        storageDataEntity.CarData.back().space = SpaceNumberOf(*car);
     }
     for (const auto& ref : arriving_) {
-        if (const CarItem* car = ref.Get()) storageDataEntity.CarData.push_back(StoredCar::Entry(*car));
+        if (const CarItem* car = ref.Get()) {
+            storageDataEntity.CarData.push_back(StoredCar::Entry(*car));
+            storageDataEntity.CarData.back().space = SpaceNumberOf(*car);
+        }
     }
     // No commit of its own: a car handed over in this frame leaves its last place in the same commit.
     storageDataEntity.Store();

@@ -79,6 +79,11 @@ class ParkingControl : public StorageBase {
     int GetEmptyCount() const override;
     /// The first usable space with no car on it or driving to it, or none.
     CarPath* GetEmptyStopPoint() const;
+    /// Usable space number `spaceNumber` (from 1, in the lot's order) when no car is on it or driving to it,
+    /// else none.
+    CarPath* FreeSpace(int spaceNumber) const;
+    /// The number (from 1) of the usable space `car` stands in or drives to; 0 when it is on none.
+    int SpaceNumberOf(const CarItem& car) const;
     /// The parked cars, oldest first (pointers for the current call only).
     std::vector<CarItem*> ParkedCars() const;
     /// The cars driving in (pointers for the current call only).

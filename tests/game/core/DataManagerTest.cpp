@@ -44,8 +44,8 @@ TEST_F(DataManagerTest, RecordsAreStoredAsCompactJsonUnderTheirIdAndReadBack) {
     lot.SaveData();
     EXPECT_EQ(
         Prefs::GetString("CarShop1"),
-        R"({"id":"CarShop1","CarData":[{"carName":"Halley","carStatus":3,"stickerName":"Ice","price":1290},)"
-        R"({"carName":"Flora-8-blue","carStatus":0,"stickerName":"","price":0}]})");
+        R"({"id":"CarShop1","CarData":[{"carName":"Halley","carStatus":3,"stickerName":"Ice","price":1290,"space":0},)"
+        R"({"carName":"Flora-8-blue","carStatus":0,"stickerName":"","price":0,"space":0}]})");
     const auto lotBack = DataManager::LoadData<game::StorageDataEntity>("CarShop1");
     EXPECT_EQ(lotBack.id, "CarShop1");
     EXPECT_EQ(lotBack.CarData, lot.CarData);

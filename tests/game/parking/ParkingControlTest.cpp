@@ -151,7 +151,7 @@ TEST_F(ParkingControlTest, ATruckTouchTakesAWaitingCarOutOfItsLotsRecord) {
         engine::Prefs::GetString("JunkYard1ParkingOut"),
         R"({"id":"JunkYard1ParkingOut","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":"",)"
         R"("price":)" +
-            std::to_string(second->price) + "}]}");
+            std::to_string(second->price) + R"(,"space":2}]})");
 }
 
 TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
@@ -176,7 +176,7 @@ TEST_F(ParkingControlTest, TheOldestCarLeavesForAStation) {
         engine::Prefs::GetString("WashFactory1ParkingIn"),
         R"({"id":"WashFactory1ParkingIn","CarData":[{"carName":"Pico-2-green","carStatus":0,"stickerName":"",)"
         R"("price":)" +
-            std::to_string(second->price) + "}]}");
+            std::to_string(second->price) + R"(,"space":2}]})");
     Frames(120);
     EXPECT_EQ(arrived, Strings{"Flora-8-blue"});
     EXPECT_EQ(lot->GetEmptyCount(), 1);
@@ -248,6 +248,35 @@ TEST_F(ParkingControlTest, LotsKeepTheirCarsAcrossARestart) {
     EXPECT_FALSE(in->ParkedCars().front()->IsWaitingForTransfer);
 }
 
+// The truck takes the car of the first space; the next car parks there, so the lot's arrival order is no
+// longer its space order. Each car comes back in its own space.
+TEST_F(ParkingControlTest, EachCarComesBackInItsOwnSpace) {
+    Buy(Spaces("JunkYard1", "ParkingOut", 3));
+    ParkingControl* lot = Lot("JunkYard1ParkingOut");
+    CarItem* first = Car("Pico-2-green");
+    ASSERT_TRUE(lot->PlaceParked(first));
+    ASSERT_TRUE(lot->PlaceParked(Car("Flora-8-red")));
+    ASSERT_TRUE(lot->PlaceParked(Car("Tumble-4-yellow")));
+    lot->RemoveOnly(first);
+    runtime->Destroy(&first->gameObject());
+    Frames(1);
+    ASSERT_TRUE(lot->PlaceParked(Car("Flora-8-blue")));
+    const auto where = [](ParkingControl& l) {
+        Strings out;
+        for (CarItem* car : l.ParkedCars())
+            out.push_back(car->Name() + "@" + l.SpaceOf(car)->Name());
+        return out;
+    };
+    const Strings before{"Flora-8-red@JunkYard1.ParkingOut2", "Tumble-4-yellow@JunkYard1.ParkingOut3",
+                         "Flora-8-blue@JunkYard1.ParkingOut1"};
+    ASSERT_EQ(where(*lot), before);
+
+    Restart();
+    lot = Lot("JunkYard1ParkingOut");
+    ASSERT_NE(lot, nullptr);
+    EXPECT_EQ(where(*lot), before) << "in their spaces, in their arrival order";
+}
+
 TEST_F(ParkingControlTest, BadRecordsLoseOnlyTheirBadEntriesAndStayUntilTheLotChanges) {
     Buy(Spaces("PaintedFactory1", "ParkingIn", 2));
     Buy(Spaces("PaintedFactory1", "ParkingOut", 3));
@@ -280,7 +309,7 @@ TEST_F(ParkingControlTest, BadRecordsLoseOnlyTheirBadEntriesAndStayUntilTheLotCh
     EXPECT_EQ(engine::Prefs::GetString("PaintedFactory1ParkingIn"),
               R"({"id":"PaintedFactory1ParkingIn","CarData":[{"carName":"Flora-8-red","carStatus":2,)"
               R"("stickerName":"","price":)" +
-                  std::to_string(in->ParkedCars().front()->price) + "}]}");
+                  std::to_string(in->ParkedCars().front()->price) + R"(,"space":2}]})");
 }
 
 }  // namespace
