@@ -37,40 +37,43 @@ void ContactTracker::PairTable::Erase(const PairKey& key) {
 void ContactTracker::BeginScan() {
     scannedTriggers_.clear();
     scannedCollisions_.clear();
+    scanContacts_.clear();
 }
 
 void ContactTracker::AddTriggerOverlap(const ContactSide& a, const ContactSide& b) {
     if (a.serial == b.serial) return;
     const bool swap = b.serial < a.serial;
-    const PairKey key{swap ? b.serial : a.serial, swap ? a.serial : b.serial};
-    auto [it, fresh] = scannedTriggers_.try_emplace(key);
-    if (fresh) {
-        it->second.a = swap ? b : a;
-        it->second.b = swap ? a : b;
-    }
+    Scanned& s = scannedTriggers_.emplace_back();
+    s.key = {swap ? b.serial : a.serial, swap ? a.serial : b.serial};
+    s.order = static_cast<uint32_t>(scannedTriggers_.size());
+    s.a = swap ? b : a;
+    s.b = swap ? a : b;
 }
 
 void ContactTracker::AddCollisionContact(ContactSide a, ContactSide b, float minSeparation,
-                                         Vec3 relativeVelocity, std::vector<ContactInfo> contacts) {
+                                         Vec3 relativeVelocity, const std::vector<ContactInfo>& contacts) {
     if (a.serial == b.serial) return;
-    if (b.serial < a.serial) {
+    const bool swap = b.serial < a.serial;
+    if (swap) {
         std::swap(a, b);
         relativeVelocity = -relativeVelocity;
-        for (ContactInfo& c : contacts) {
+    }
+    Scanned& s = scannedCollisions_.emplace_back();
+    s.key = {a.serial, b.serial};
+    s.order = static_cast<uint32_t>(scannedCollisions_.size());
+    s.a = a;
+    s.b = b;
+    s.minSeparation = minSeparation;
+    s.relativeVelocity = relativeVelocity;
+    s.firstContact = static_cast<uint32_t>(scanContacts_.size());
+    s.contactCount = static_cast<uint32_t>(contacts.size());
+    for (ContactInfo c : contacts) {
+        if (swap) {
             c.normal = -c.normal;
             std::swap(c.colliderA, c.colliderB);
         }
+        scanContacts_.push_back(c);
     }
-    auto [it, fresh] = scannedCollisions_.try_emplace(PairKey{a.serial, b.serial});
-    Scanned& s = it->second;
-    // Several manifolds of one pair: the deepest decides which colliders touched.
-    if (fresh || minSeparation < s.minSeparation) {
-        s.a = a;
-        s.b = b;
-        s.minSeparation = minSeparation;
-        s.data.relativeVelocity = relativeVelocity;
-    }
-    s.data.contacts.insert(s.data.contacts.end(), contacts.begin(), contacts.end());
 }
 
 void ContactTracker::EndScan() {
@@ -79,32 +82,59 @@ void ContactTracker::EndScan() {
     EndScanTable(collisions_, scannedCollisions_, true);
 }
 
-void ContactTracker::EndScanTable(PairTable& table, std::map<PairKey, Scanned>& scanned, bool collision) {
+void ContactTracker::EndScanTable(PairTable& table, std::vector<Scanned>& scanned, bool collision) {
     const auto emit = [this, collision](Phase phase, const PairKey& key, const Pair& p) {
         CollisionData data = p.data;
         if (phase == Phase::Exit) data.contacts.clear();
-        stepEvents_.push_back({phase, collision, key, false, p.a, p.b, data});
-        stepEvents_.push_back({phase, collision, key, true, p.b, p.a, std::move(data)});
+        stepEvents_.push_back({phase, collision, key, false, p.a, p.b, data, 0});
+        stepEvents_.push_back({phase, collision, key, true, p.b, p.a, std::move(data), 0});
     };
+    // The points of calls [first, last) of one pair, in the order of the calls.
+    const auto gather = [this, &scanned](std::vector<ContactInfo>& out, size_t first, size_t last) {
+        out.clear();
+        for (size_t k = first; k < last; ++k) {
+            const auto begin = scanContacts_.begin() + scanned[k].firstContact;
+            out.insert(out.end(), begin, begin + scanned[k].contactCount);
+        }
+    };
+    std::sort(scanned.begin(), scanned.end(), [](const Scanned& x, const Scanned& y) {
+        return std::tie(x.key, x.order) < std::tie(y.key, y.order);
+    });
     for (auto& [key, pair] : table.pairs)
         pair.seen = false;
-    for (auto& [key, s] : scanned) {
+    for (size_t first = 0; first < scanned.size();) {
+        const PairKey key = scanned[first].key;
+        size_t last = first + 1;
+        // Several calls for one pair: a trigger pair is its first; for a collision, the deepest manifold
+        // decides which colliders touched (the first of equals), and the points add up.
+        size_t best = first;
+        for (; last < scanned.size() && scanned[last].key == key; ++last) {
+            if (scanned[last].minSeparation < scanned[best].minSeparation) best = last;
+        }
+        const Scanned& s = scanned[best];
         auto it = table.pairs.find(key);
         if (it != table.pairs.end()) {
             it->second.seen = true;
             if (collision) {
-                it->second.data = s.data;
+                it->second.data.relativeVelocity = s.relativeVelocity;
+                gather(it->second.data.contacts, first, last);
             } else {
                 emit(Phase::Stay, key, it->second);
             }
+            first = last;
             continue;
         }
         // Bullet keeps points a little apart from the surface; a collision begins when the shapes touch and
         // lasts while any point is left, so a resting body does not flicker.
-        if (collision && s.minSeparation > 0) continue;
-        Pair p{s.a, s.b, s.data, true};
+        if (collision && s.minSeparation > 0) {
+            first = last;
+            continue;
+        }
+        Pair p{s.a, s.b, {s.relativeVelocity, {}}, true};
+        if (collision) gather(p.data.contacts, first, last);
         p.a.announced = p.b.announced = false;
         emit(Phase::Enter, key, table.Insert(key, std::move(p)));
+        first = last;
     }
     for (auto it = table.pairs.begin(); it != table.pairs.end();) {
         if (it->second.seen) {
@@ -141,7 +171,7 @@ void ContactTracker::EndPairsOf(PairTable& table, uint64_t serial, bool collisio
         if (survivor.announced) {
             CollisionData data{p.data.relativeVelocity, {}};
             pendingExits_.push_back(
-                {Phase::Exit, collision, key, leftIsA, survivor, leftIsA ? p.a : p.b, data});
+                {Phase::Exit, collision, key, leftIsA, survivor, leftIsA ? p.a : p.b, data, 0});
         }
         table.Erase(key);
     }
@@ -156,19 +186,29 @@ void ContactTracker::Bury(ObjectId id, ColliderSnapshot snapshot) {
 
 void ContactTracker::Deliver() {
     ++round_;
-    std::vector<Event> events;
-    events.swap(pendingExits_);
+    // The spare list's storage, so a steady delivery allocates nothing; a delivery nested in a callback
+    // finds the spare taken and makes its own.
+    std::vector<Event> events = std::move(spareEvents_);
+    spareEvents_.clear();
+    events.clear();
+    events.insert(events.end(), std::make_move_iterator(pendingExits_.begin()),
+                  std::make_move_iterator(pendingExits_.end()));
+    pendingExits_.clear();
     events.insert(events.end(), std::make_move_iterator(stepEvents_.begin()),
                   std::make_move_iterator(stepEvents_.end()));
     stepEvents_.clear();
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return std::tie(x.phase, x.collision, x.key, x.sideB) <
-               std::tie(y.phase, y.collision, y.key, y.sideB);
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].order = static_cast<uint32_t>(i);
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return std::tie(x.phase, x.collision, x.key, x.sideB, x.order) <
+               std::tie(y.phase, y.collision, y.key, y.sideB, y.order);
     });
     delivering_ = true;
     for (const Event& e : events)
         DeliverOne(e);
     delivering_ = false;
+    events.clear();
+    if (events.capacity() > spareEvents_.capacity()) spareEvents_ = std::move(events);
     // Snapshots taken before this round were for its exits; later ones may still be needed by the next.
     std::erase_if(graveyard_, [this](const auto& kv) { return kv.second.round < round_; });
 }

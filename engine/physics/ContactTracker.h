@@ -81,7 +81,7 @@ class ContactTracker {
     /// Two entities have contact points; `relativeVelocity` is b's velocity minus a's, `contacts` seen from
     /// a. Several calls for one pair add up.
     void AddCollisionContact(ContactSide a, ContactSide b, float minSeparation, Vec3 relativeVelocity,
-                             std::vector<ContactInfo> contacts);
+                             const std::vector<ContactInfo>& contacts);
     /// Compares the scan with the known pairs and buffers the events of this step.
     void EndScan();
 
@@ -121,10 +121,15 @@ class ContactTracker {
         Pair& Insert(const PairKey& key, Pair pair);
         void Erase(const PairKey& key);
     };
+    // One call of AddTriggerOverlap or AddCollisionContact; EndScan sorts them by pair, then by call.
     struct Scanned {
+        PairKey key;
+        uint32_t order = 0;
         ContactSide a, b;
         float minSeparation = 0;
-        CollisionData data;
+        Vec3 relativeVelocity{0, 0, 0};
+        uint32_t firstContact = 0;  // in scanContacts_
+        uint32_t contactCount = 0;
     };
     struct Event {
         Phase phase = Phase::Exit;
@@ -134,9 +139,10 @@ class ContactTracker {
         ContactSide me;      // exits: the receiver and the other side as they were when the pair ended
         ContactSide other;
         CollisionData data;  // collisions, as seen from side a
+        uint32_t order = 0;  // Deliver's tie-break: events that sort equal keep the order they came in
     };
 
-    void EndScanTable(PairTable& table, std::map<PairKey, Scanned>& scanned, bool collision);
+    void EndScanTable(PairTable& table, std::vector<Scanned>& scanned, bool collision);
     void EndPairsOf(PairTable& table, uint64_t serial, bool collision);
     void DeliverOne(const Event& e);
     void Call(const Event& e, const ContactSide& me, const ContactSide& other, const CollisionData& data);
@@ -146,10 +152,14 @@ class ContactTracker {
     PhysicsWorld& world_;
     PairTable triggers_;
     PairTable collisions_;
-    std::map<PairKey, Scanned> scannedTriggers_;
-    std::map<PairKey, Scanned> scannedCollisions_;
-    std::vector<Event> stepEvents_;    // from the last scan
-    std::vector<Event> pendingExits_;  // from sides that left since the last delivery
+    // The scan's tables are kept from step to step (cleared, never rebuilt), so a steady step allocates
+    // nothing for them.
+    std::vector<Scanned> scannedTriggers_;
+    std::vector<Scanned> scannedCollisions_;
+    std::vector<ContactInfo> scanContacts_;  // the points of scannedCollisions_, as seen from side a
+    std::vector<Event> stepEvents_;          // from the last scan
+    std::vector<Event> pendingExits_;        // from sides that left since the last delivery
+    std::vector<Event> spareEvents_;         // Deliver's list, kept for the next delivery
     std::unordered_map<ObjectId, ColliderSnapshot> graveyard_;
     uint64_t round_ = 0;
     bool delivering_ = false;

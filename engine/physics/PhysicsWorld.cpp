@@ -202,7 +202,11 @@ class OverlapQuery final : public btCollisionWorld::ContactResultCallback {
 // Overlaps of one broadphase pair that involves a trigger, collider by collider.
 class TriggerProbe final : public btCollisionWorld::ContactResultCallback {
   public:
-    explicit TriggerProbe(const PhysicsWorld& w) : world_(w) {}
+    // `found` is the world's list, kept from pair to pair so the scan allocates nothing once it has grown.
+    TriggerProbe(const PhysicsWorld& w, std::vector<std::pair<uint64_t, uint64_t>>& out)
+        : found(out), world_(w) {
+        found.clear();
+    }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -217,7 +221,7 @@ class TriggerProbe final : public btCollisionWorld::ContactResultCallback {
         return 0;
     }
 
-    std::vector<std::pair<uint64_t, uint64_t>> found;
+    std::vector<std::pair<uint64_t, uint64_t>>& found;
 
   private:
     const PhysicsWorld& world_;
@@ -850,8 +854,8 @@ void PhysicsWorld::ScanContacts() {
         if (o0.isStaticOrKinematicObject() && o1.isStaticOrKinematicObject()) continue;
         ContactSide s0, s1;
         if (!EntitySide(o0, s0) || !EntitySide(o1, s1)) continue;
-        std::vector<ContactInfo> contacts;
-        contacts.reserve(static_cast<size_t>(n));
+        std::vector<ContactInfo>& contacts = scanContacts_;
+        contacts.clear();
         float minSep = 0;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -870,7 +874,7 @@ void PhysicsWorld::ScanContacts() {
             }
             contacts.push_back(ci);
         }
-        tracker_.AddCollisionContact(s0, s1, minSep, PreVelocity(o1) - PreVelocity(o0), std::move(contacts));
+        tracker_.AddCollisionContact(s0, s1, minSep, PreVelocity(o1) - PreVelocity(o0), contacts);
     }
     // Trigger pairs: the broadphase found them; test each collider of the pair exactly.
     btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
@@ -878,7 +882,7 @@ void PhysicsWorld::ScanContacts() {
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
-        TriggerProbe probe(*this);
+        TriggerProbe probe(*this, probeFound_);
         world_->contactPairTest(o0, o1, probe);
         for (const auto& [sa, sb] : probe.found) {
             const ColliderRecord& a = *colliders_.at(sa);

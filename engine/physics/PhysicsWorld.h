@@ -21,6 +21,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -252,6 +253,9 @@ class PhysicsWorld {
     std::unordered_set<uint64_t> live_;
     std::array<uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
     ContactTracker tracker_;
+    // ScanContacts' scratch lists, kept from step to step.
+    std::vector<ContactInfo> scanContacts_;
+    std::vector<std::pair<uint64_t, uint64_t>> probeFound_;
     uint64_t nextSerial_ = 1;
     uint64_t steps_ = 0;
     uint64_t staticVersion_ = 0;
