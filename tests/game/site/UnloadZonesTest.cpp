@@ -156,7 +156,7 @@ TEST_F(UnloadZonesTest, NoZoneNorTheLargestTruckInItTouchesAPad) {
         struct Pose {
             engine::Vec2 at;
             engine::Vec2 forward;
-            std::string how;
+            const char* how;  // a literal; a string member here trips g++ 12's array-bounds warning at -O1
         };
         std::vector<Pose> poses;
         const float room = std::max(0.0f, (length - trailerLength) / 2);
