@@ -1,6 +1,8 @@
 #include "game/vehicles/PlayerVehicles.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "game/vehicles/TruckHead.h"
 
@@ -13,12 +15,30 @@ namespace {
 constexpr float TruckPathRadius = 2.5f;
 constexpr float TruckNarrowRadius = 1.4f;
 
+bool UnderControl(const TruckHead& head) {
+    return head.isControl && head.IsActiveAndEnabled() && !head.IsDestroying();
+}
+
+// The head found last: drive-to asks every frame, and searching every object of the scenes each time cost
+// more than the drive itself.
+struct PlayerVehiclesLastControlled {
+    engine::Ref<TruckHead> head;
+};
+
 }  // namespace
 
 DrivenVehicle PlayerVehicles::Controlled(const engine::Runtime& runtime) {
-    for (TruckHead* head : runtime.FindObjectsOfType<TruckHead>()) {
-        if (head->isControl && head->IsActiveAndEnabled() && !head->IsDestroying())
+    PlayerVehiclesLastControlled* last = nullptr;
+    if (engine::Runtime::Current() == &runtime) last = engine::RunState<PlayerVehiclesLastControlled>::Current();
+    if (last != nullptr) {
+        if (TruckHead* head = last->head.Get(); head != nullptr && UnderControl(*head))
             return {&head->gameObject(), TruckPathRadius, TruckNarrowRadius};
+    }
+    for (TruckHead* head : runtime.FindObjectsOfType<TruckHead>()) {
+        if (UnderControl(*head)) {
+            if (last != nullptr) last->head = head;
+            return {&head->gameObject(), TruckPathRadius, TruckNarrowRadius};
+        }
     }
     return {};
 }
