@@ -29,7 +29,8 @@ struct PlayerVehiclesLastControlled {
 
 DrivenVehicle PlayerVehicles::Controlled(const engine::Runtime& runtime) {
     PlayerVehiclesLastControlled* last = nullptr;
-    if (engine::Runtime::Current() == &runtime) last = engine::RunState<PlayerVehiclesLastControlled>::Current();
+    if (engine::Runtime::Current() == &runtime)
+        last = engine::RunState<PlayerVehiclesLastControlled>::Current();
     if (last != nullptr) {
         if (TruckHead* head = last->head.Get(); head != nullptr && UnderControl(*head))
             return {&head->gameObject(), TruckPathRadius, TruckNarrowRadius};
