@@ -13,6 +13,7 @@
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
 #include "game/parking/ParkingRegistration.h"
+#include "game/parts/PartsRegistration.h"
 #include "game/platform/desktop/PlatformConsoleCommands.h"
 #include "game/sales/SalesRegistration.h"
 #include "game/stations/StationsRegistration.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
     RegisterStickersTypes();
     RegisterStationsTypes();
     RegisterSalesTypes();
+    RegisterPartsTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;

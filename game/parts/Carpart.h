@@ -1,0 +1,42 @@
+#pragma once
+// One car part's scene object: its kind, and its flight into a storage slot.
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/ReflectFwd.h"
+#include "game/parts/CarPartName.h"
+
+namespace game {
+
+class Carpart : public engine::Component {
+  public:
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<Carpart>& type);
+
+    /// Parents the part to `target` at `localPos` with no local rotation.
+    void ReloadItem(const engine::Vec3& localPos, engine::GameObject* target);
+    /// Flies into a slot of `target` (0.5 s jump); `endCallBack` gets the part's kind once, when the part
+    /// lands or when its flight is cut short (its tweens killed, the part destroyed), so a storage's
+    /// in-flight count always comes back down.
+    void MoveTo(engine::GameObject* target, const engine::Vec3& localPos, int delayIndex,
+                std::function<void(CarPartName)> endCallBack);
+    /// Glides (0.5 s) to a new slot position in its parent's space.
+    void SortMove(const engine::Vec3& localPos);
+    /// Returns the part to the object pool.
+    void Recycle();
+    /// A part destroyed in mid-air (its tweens die with it, unreported) ends its flight here.
+    void OnDestroy() override;
+
+    /* FIELDS */
+    CarPartName carPartName = CarPartName::None;
+
+  private:
+    void EndFlight();
+
+    // The storage's landing callback of the flight under way; none once it has been called.
+    std::function<void(CarPartName)> flightEnd_;
+};
+
+}  // namespace game
