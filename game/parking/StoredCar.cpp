@@ -13,14 +13,7 @@ bool ValidStatus(int value) {
            value == static_cast<int>(CarStatus::Any);
 }
 
-}  // namespace
-
-CarData StoredCar::Entry(const CarItem& car) {
-    return {car.GetCarName(), static_cast<int>(car.carStatus), car.theStickerName, car.price};
-}
-
-std::string StoredCar::Problem(const CarData& entry) {
-    const PreparedCarControl* catalogue = PreparedCarControl::Instance();
+std::string StoredCarProblem(const PreparedCarControl* catalogue, const CarData& entry) {
     if (catalogue == nullptr) return "the scene has no PreparedCarControl";
     if (!catalogue->HasCar(entry.carName)) return "the catalogue has no such model";
     if (!ValidStatus(entry.carStatus))
@@ -28,13 +21,25 @@ std::string StoredCar::Problem(const CarData& entry) {
     return {};
 }
 
+}  // namespace
+
+CarData StoredCar::Entry(const CarItem& car) {
+    return {car.GetCarName(), static_cast<int>(car.carStatus), car.theStickerName, car.price};
+}
+
+std::string StoredCar::Problem(const CarData& entry) {
+    return StoredCarProblem(PreparedCarControl::Instance(), entry);
+}
+
 CarItem* StoredCar::Make(const CarData& entry, engine::GameObject* parent, const std::string& where) {
-    if (const std::string problem = Problem(entry); !problem.empty()) {
+    // The catalogue is found by a search of the scenes: once per car made.
+    PreparedCarControl* catalogue = PreparedCarControl::Instance();
+    if (const std::string problem = StoredCarProblem(catalogue, entry); !problem.empty()) {
         engine::Log::Error(where + " is not restored: " + problem);
         return nullptr;
     }
-    CarItem* car = PreparedCarControl::Instance()->CreateCarByName(
-        entry.carName, static_cast<CarStatus>(entry.carStatus), parent, entry.stickerName);
+    CarItem* car = catalogue->CreateCarByName(entry.carName, static_cast<CarStatus>(entry.carStatus), parent,
+                                              entry.stickerName);
     if (car == nullptr) {
         engine::Log::Error(where + " is not restored: it could not be made");
         return nullptr;
