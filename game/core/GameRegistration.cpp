@@ -7,8 +7,10 @@
 #include "game/core/GameDataRegistration.h"
 #include "game/core/ManagerBootstrap.h"
 #include "game/core/StartupRegistration.h"
+#include "game/crash/CrashRegistration.h"
 #include "game/currency/CurrencyRegistration.h"
 #include "game/currency/CurrencyTypes.h"
+#include "game/factory/FactoryRegistration.h"
 #include "game/junkyard/JunkyardRegistration.h"
 #include "game/monetization/MonetizationRegistration.h"
 #include "game/monetization/MonetizationTypes.h"
@@ -38,6 +40,8 @@ void RegisterGameTypes() {
     RegisterStationsTypes();
     RegisterSalesTypes();
     RegisterPartsTypes();
+    RegisterFactoryTypes();
+    RegisterCrashTypes();
     engine::TypeRegistry::Get().Add<ManagerBootstrap>("ManagerBootstrap");
 
     static bool commandsAdded = false;

@@ -3,6 +3,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "game/parking/CarsCommand.h"
+#include "game/parking/CreateParkingControl.h"
 #include "game/parking/NewCarParking.h"
 #include "game/parking/ParkingControl.h"
 #include "game/parking/ParkingLines.h"
@@ -16,6 +17,7 @@ void RegisterParkingTypes() {
     r.Add<ParkingTrigger>("ParkingTrigger");
     r.Add<ParkingLines>("ParkingLines");
     r.Add<NewCarParking>("NewCarParking");
+    r.Add<CreateParkingControl>("CreateParkingControl");
 
     static bool commandsAdded = false;
     if (!commandsAdded) {

@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/core/PoolManager.h"
+#include "game/parts/CarpartStorage.h"
 
 namespace game {
 
@@ -41,6 +44,25 @@ void Carpart::EndFlight() {
 
 void Carpart::OnDestroy() {
     EndFlight();
+}
+
+void Carpart::SetTarget(CarpartStorage* carpartStorage) {
+    engine::GameObject* go = &gameObject();
+    engine::tween::KillTarget(go);
+    engine::tween::Rotate(go, engine::Random::InsideUnitSphere() * 1000.0f, 1.0f, engine::RotateMode::Add)
+        .SetEase(engine::Ease::OutSine);
+    const engine::Ref<Carpart> self(this);
+    const engine::Ref<CarpartStorage> storage(carpartStorage);
+    engine::tween::Move(go, transform().Position() + engine::Vec3(0, 5, 0), 1.0f)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([self, storage] {
+            Carpart* part = self.Get();
+            if (part == nullptr) return;
+            CarpartStorage* to = storage.Get();
+            if (to != nullptr && to->TryStoreItem(part, 0)) return;
+            // No room (or the storage is gone): the part has nowhere to be, and leaves no object behind.
+            if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&part->gameObject());
+        });
 }
 
 void Carpart::SortMove(const engine::Vec3& localPos) {

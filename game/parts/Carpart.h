@@ -10,6 +10,8 @@
 
 namespace game {
 
+class CarpartStorage;
+
 class Carpart : public engine::Component {
   public:
     /// The reflected fields (scene data and the console).
@@ -24,6 +26,9 @@ class Carpart : public engine::Component {
                 std::function<void(CarPartName)> endCallBack);
     /// Glides (0.5 s) to a new slot position in its parent's space.
     void SortMove(const engine::Vec3& localPos);
+    /// The burst after crushing: a tumbling rise of 5 units over 1 s, then into `carpartStorage`
+    /// (TryStoreItem). A part that finds no room there, or no storage at all, is destroyed.
+    void SetTarget(CarpartStorage* carpartStorage);
     /// Returns the part to the object pool.
     void Recycle();
     /// A part destroyed in mid-air (its tweens die with it, unreported) ends its flight here.

@@ -72,6 +72,10 @@ void CarpartStorage::LoadStorageItem() {
     CaculateStoredCount();
 }
 
+PlaceGrid* CarpartStorage::Grid() const {
+    return mPlaceGrid.Get();
+}
+
 Carpart* CarpartStorage::NewPart(CarPartName kind) {
     PoolManager* pool = PoolManager::Instance();
     if (pool == nullptr) return nullptr;

@@ -79,7 +79,7 @@ class CarpartStorage : public engine::Component {
     Carpart* ItemAt(int index) const;
     /// Number of slots made so far.
     int SlotCount() const { return static_cast<int>(itemDict.size()); }
-    PlaceGrid* Grid() const { return mPlaceGrid.Get(); }
+    PlaceGrid* Grid() const;
     const CarPartStorageDataEntity& Record() const { return mStorageDataEntity; }
 
     /* FIELDS */

@@ -3,6 +3,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "game/sales/CarSellBuild.h"
+#include "game/sales/CreateCarSellBuild.h"
 #include "game/sales/Customer.h"
 #include "game/sales/CustomerControl.h"
 #include "game/sales/CustomerControlBase.h"
@@ -16,6 +17,7 @@ void RegisterSalesTypes() {
     r.Add<CustomerControlBase>("CustomerControlBase");
     r.Add<CustomerControl>("CustomerControl");
     r.Add<CarSellBuild>("CarSellBuild");
+    r.Add<CreateCarSellBuild>("CreateCarSellBuild");
 
     static bool commandsAdded = false;
     if (!commandsAdded) {

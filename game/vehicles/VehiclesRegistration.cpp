@@ -9,6 +9,7 @@
 #include "game/junkyard/JunkyardRegistration.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/CameraFocusButton.h"
+#include "game/vehicles/CrashTruck.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/HandleInput.h"
 #include "game/vehicles/JoystickControl.h"
@@ -49,6 +50,7 @@ void RegisterVehiclesTypes() {
     // The trailer is a storage: the base's counts come first.
     RegisterJunkyardTypes();
     r.Add<TruckTrailer>("TruckTrailer");
+    r.Add<CrashTruck>("CrashTruck");
     r.Add<TruckControl>("TruckControl");
     r.Add<TruckShopControl>("TruckShopControl");
 

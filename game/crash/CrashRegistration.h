@@ -1,0 +1,8 @@
+#pragma once
+// Registers the crash ground's components: wrecks, their pile and the tow trucks that bring them.
+
+namespace game {
+
+void RegisterCrashTypes();
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// A car the factory line builds: a bare body from the engine factory, wheels from the tire factory, paint
+// from the paint factory, then parked in the factory-car shop's lot and sold for diamonds.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/ReflectFwd.h"
+#include "game/cars/CarBase.h"
+#include "game/factory/CreatedCarStatus.h"
+
+namespace engine {
+class Material;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class CarPath;
+class CreateParkingControl;
+class TestCarMove;
+
+class CreatedCar : public CarBase {
+  public:
+    /// The one body resource every factory car is made from.
+    static constexpr const char* BodyResourcePath = "Entities/Prefabs/CrashCar/beltcar/Hadar";
+
+    /// The reflected fields (scene data and the console).
+    static void Reflect(engine::TypeBuilder<CreatedCar>& type);
+    /// Makes a new body (whatever `carName`, from the one body resource) showing `toStatus` at once. None
+    /// when the resource is missing.
+    static engine::GameObject* CreateCreatedCar(const std::string& carName, CreatedCarStatus toStatus);
+
+    void Awake() override;
+
+    /// Shows the stage `toStatus` (animated when `withAni`).
+    void ChangeCarStatus(CreatedCarStatus toStatus, bool withAni);
+    /// Drives `carPath` to its end (IsMoving meanwhile), then calls `finishCallback`.
+    void MoveToStopPoint(CarPath* carPath, std::function<void()> finishCallback) override;
+    /// A random number of diamonds in [40, 55), drawn once per car.
+    int GetCarPrice() const override;
+    /// The crusher pays nothing for a factory car.
+    int GetDestoryPrice() const override { return 0; }
+
+    /* FIELDS */
+    CreatedCarStatus mCarStatus = CreatedCarStatus::CarBody;
+    std::vector<engine::Ref<engine::GameObject>> mWheelGoList;
+    engine::Ref<engine::MeshRenderer> mBodyRenderer;
+    engine::Ref<engine::GameObject> mBodyGo;
+    /// The painted look (a material resource path).
+    std::string mColorMaterial;
+    engine::Ref<TestCarMove> testCarMove;
+    /// The lot it is parked in, or none.
+    engine::Ref<CreateParkingControl> currentParkingTrigger;
+    bool IsMoving = false;
+
+  private:
+    mutable int price_ = -1;
+};
+
+}  // namespace game
