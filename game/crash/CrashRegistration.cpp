@@ -1,9 +1,13 @@
 #include "game/crash/CrashRegistration.h"
 
 #include "engine/core/Reflect.h"
+#include "game/crash/TestCrashedCar.h"
 
 namespace game {
 
-void RegisterCrashTypes() {}
+void RegisterCrashTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Get();
+    r.Add<TestCrashedCar>("TestCrashedCar");
+}
 
 }  // namespace game

@@ -79,7 +79,7 @@ void Carpart::Recycle() {
 }
 
 void Carpart::Reflect(engine::TypeBuilder<Carpart>& type) {
-    type.Field("carPartName", &Carpart::carPartName);
+    type.Field("carPartName", &Carpart::carPartName).Field("mTargetTrans", &Carpart::mTargetTrans);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
 #include "game/parts/CarPartName.h"
 
@@ -36,6 +37,8 @@ class Carpart : public engine::Component {
 
     /* FIELDS */
     CarPartName carPartName = CarPartName::None;
+    /// Kept for scene data that names it; nothing reads it.
+    engine::Ref<engine::GameObject> mTargetTrans;
 
   private:
     void EndFlight();

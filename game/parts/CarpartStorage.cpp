@@ -69,6 +69,13 @@ void CarpartStorage::LoadStorageItem() {
         itemDict[slot] = part;
         ++slot;
     }
+    // More parts than room (a capacity lowered in a later build, a record edited by hand): every part is
+    // kept, since they are the player's; the storage takes no more until it has been emptied below its
+    // capacity.
+    if (slot > GetMaxStorageCapacity())
+        engine::Log::Warning("CarpartStorage " + storageName + ": the record holds " + std::to_string(slot) +
+                             " parts, more than the capacity of " + std::to_string(GetMaxStorageCapacity()) +
+                             "; all are kept");
     CaculateStoredCount();
 }
 

@@ -31,7 +31,8 @@ class PlaceGrid : public engine::Component {
     /* FIELDS */
     engine::Vec3 itemSize{0.2f, 0.2f, 0.4f};
     engine::Vec3 offsetSize{0.03f, 0.0f, 0.03f};
-    // x, y (floors), z. Given by the storage's owner through SetGridSize; the scene has no field for it yet.
+    /// Slot counts x, y (floors), z: from the scene ("gridSize": [3, 2, 2]) or SetGridSize; (0, 0, 0) until
+    /// then.
     glm::ivec3 gridSize{0, 0, 0};
 };
 

@@ -11,8 +11,10 @@
 #include "engine/data/Resources.h"
 #include "game/core/GameRegistration.h"
 #include "game/core/PoolManager.h"
+#include "game/core/PrefKeys.h"
 #include "game/parts/CarPartName.h"
 #include "game/parts/Carpart.h"
+#include "game/parts/CarpartCreate.h"
 #include "game/parts/CarpartStorage.h"
 #include "game/parts/PlaceGrid.h"
 #include "tests/game/core/GameDataFixture.h"
@@ -82,6 +84,17 @@ class CarPartStorageTest : public testsupport::GameDataFixture {
     void Land() { Frames(40); }
     size_t PartsInScene() { return runtime->FindObjectsOfType<game::Carpart>(true).size(); }
     static std::string Stored(const std::string& name) { return engine::Prefs::GetString(name, ""); }
+    static bool Logged(const std::string& part) {
+        for (const engine::LogLine& line : engine::Log::Captured())
+            if (line.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<CarPartName> Kinds(game::CarpartStorage* storage) {
+        std::vector<CarPartName> kinds;
+        for (int i = 0; i < storage->SlotCount(); ++i)
+            kinds.push_back(storage->ItemAt(i) ? storage->ItemAt(i)->carPartName : CarPartName::None);
+        return kinds;
+    }
 
     std::filesystem::path root;
 };
@@ -246,6 +259,103 @@ TEST_F(CarPartStorageTest, ARestartBringsTheKindsBackPackedFromTheFirstSlot) {
     EXPECT_EQ(storage->GetItemStoredCount(), 2);
     EXPECT_EQ(storage->ItemAt(1)->carPartName, CarPartName::Engine);
     EXPECT_EQ(storage->SlotCount(), 2);
+}
+
+// The burst after crushing ends in the storage: with room the part lands in the first free slot; with none
+// the part is destroyed (no pooled object is left lying in the air) and the stack and its record stay as they
+// were.
+TEST_F(CarPartStorageTest, APartFromCrushingLandsWhenThereIsRoomAndIsDestroyedWhenThereIsNone) {
+    game::CarpartStorage* storage = Storage("TruckBed", 3);
+    engine::GameObject* wreck = runtime->CreateObject("Wreck");
+    wreck->transform().SetPosition({4, 0, 4});
+    Fill(storage, {CarPartName::Tire, CarPartName::Tire});
+
+    game::Carpart* fits = game::CarpartCreate::CreateCarpart(CarPartName::Engine, wreck, storage);
+    ASSERT_NE(fits, nullptr);
+    Frames(30);  // still rising: no slot yet
+    EXPECT_EQ(storage->GetItemStoredCount(), 2);
+    Frames(60);
+    EXPECT_EQ(storage->ItemAt(2), fits);
+    EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[3,3,2]})");
+
+    const size_t before = PartsInScene();
+    engine::Log::ClearCapture();
+    const engine::Ref<game::Carpart> extra(
+        game::CarpartCreate::CreateCarpart(CarPartName::Paint, wreck, storage));
+    ASSERT_TRUE(extra);
+    Frames(90);
+    EXPECT_FALSE(extra);
+    EXPECT_EQ(PartsInScene(), before);
+    EXPECT_EQ(storage->GetItemStoredCount(), 3);
+    EXPECT_FALSE(storage->IsItemMoving());
+    EXPECT_TRUE(Logged("TryStoreItem fail itemBase.CanCollect:Paint"));
+    EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[3,3,2]})");
+}
+
+// What a damaged or foreign record does at start-up: it is logged, the parts it names load, and nothing the
+// player had is dropped or overwritten.
+TEST_F(CarPartStorageTest, ABadRecordIsLoggedAndLosesNothing) {
+    const CarPartName P = CarPartName::Paint;
+    const CarPartName E = CarPartName::Engine;
+    const CarPartName T = CarPartName::Tire;
+    struct Case {
+        const char* text;
+        std::vector<CarPartName> loaded;
+        const char* logged;
+        const char* storedAfter;  // the record once the storage has started
+    };
+    const Case cases[] = {
+        {"{not a record", {}, "Record 'TruckBed' is not readable", R"({"id":"TruckBed","CarPartData":[]})"},
+        {R"({"id":"TruckBed","CarPartData":[0,2,7,3]})",
+         {E, T},
+         "unknown part kind 7",
+         R"({"id":"TruckBed","CarPartData":[0,2,7,3]})"},
+        {R"({"id":"TruckBed","CarPartData":[2,"tire",3]})",
+         {E, T},
+         "found string \"tire\"; skipped",
+         nullptr},
+        {R"({"id":"TruckBed","CarPartData":[1,2,3,1,2]})",
+         {P, E, T, P, E},
+         "holds 5 parts, more than the capacity of 3",
+         R"({"id":"TruckBed","CarPartData":[1,2,3,1,2]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::Prefs::SetString("TruckBed", c.text);
+        engine::Log::ClearCapture();
+        game::CarpartStorage* storage = Storage("TruckBed", 3);
+        EXPECT_EQ(Kinds(storage), c.loaded);
+        EXPECT_TRUE(Logged(c.logged));
+        if (c.storedAfter != nullptr) {
+            EXPECT_EQ(Stored("TruckBed"), c.storedAfter);
+        }
+        runtime->Destroy(&storage->gameObject());
+        Frames(1);
+    }
+    // The text that was no record is kept aside, not overwritten by the fresh one.
+    EXPECT_EQ(engine::Prefs::GetString(game::PrefKeys::CorruptRecord("TruckBed"), ""), "{not a record");
+    // An unknown kind of 0 is logged like any other.
+    engine::Prefs::SetString("TruckBed", R"({"id":"TruckBed","CarPartData":[0]})");
+    engine::Log::ClearCapture();
+    EXPECT_EQ(Storage("TruckBed", 3)->GetItemStoredCount(), 0);
+    EXPECT_TRUE(Logged("unknown part kind 0"));
+}
+
+// A stack above its capacity keeps every part, takes no more, and takes again once it is below capacity.
+TEST_F(CarPartStorageTest, AStackAboveItsCapacityKeepsItsPartsAndRefusesMoreUntilEmptied) {
+    engine::Prefs::SetString("TruckBed", R"({"id":"TruckBed","CarPartData":[1,2,3,1,2]})");
+    game::CarpartStorage* storage = Storage("TruckBed", 3);
+    ASSERT_EQ(storage->GetItemStoredCount(), 5);
+    EXPECT_FALSE(storage->CanStoreItem(1));
+    EXPECT_FALSE(storage->TryCreateAndStoreItem(CarPartName::Tire, {0, 0, 0}, 2));
+    EXPECT_FALSE(storage->TryStoreItem(Part(CarPartName::Tire), 0));
+    EXPECT_EQ(storage->GetItemStoredCount(), 5);
+
+    EXPECT_EQ(storage->TryGetItem(3).size(), 3u);
+    EXPECT_TRUE(storage->TryCreateAndStoreItem(CarPartName::Tire, {0, 0, 0}, 2));
+    Land();
+    EXPECT_EQ(storage->GetItemStoredCount(), 3);
+    EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[1,2,3]})");
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/app/EngineRegistration.h"
+#include "engine/data/SceneData.h"
+#include "game/core/GameRegistration.h"
 #include "game/parts/PlaceGrid.h"
 #include "tests/support/RuntimeFixture.h"
 
@@ -54,6 +59,34 @@ TEST_F(PlaceGridTest, AGridWithoutSlotsPutsEverySlotAtTheFirstCell) {
     game::PlaceGrid* grid = Grid({0, 0, 0});
     EXPECT_EQ(grid->GetCellCount(), 0);
     EXPECT_EQ(grid->GetPlaceWithIndex(5), glm::ivec3(0));
+}
+
+// The slot counts come from scene data as three whole numbers; anything else is refused and leaves the grid
+// without slots rather than rounded into a different stack.
+TEST_F(PlaceGridTest, TheSlotCountsAreReadFromSceneDataAsWholeNumbersOnly) {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    struct Case {
+        const char* value;
+        glm::ivec3 size;
+    };
+    const Case cases[] = {{"[3, 2, 2]", {3, 2, 2}},
+                          {"[4, 3.5, 4]", {0, 0, 0}},
+                          {"[4, 3]", {0, 0, 0}},
+                          {"[4, 3, 1e12]", {0, 0, 0}},
+                          {"\"(4, 3, 4)\"", {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text =
+            std::string(R"({"components": [{"type": "PlaceGrid", "fields": {"gridSize": )") + c.value +
+            "}}]}";
+        const auto doc = engine::SceneData::Parse(text, "grid");
+        ASSERT_TRUE(doc.has_value());
+        auto root = engine::SceneData::BuildDetached(
+            *runtime, *doc, "grid", [](const std::string&) { return nullptr; }, "Grid");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->GetComponent<game::PlaceGrid>()->gridSize, c.size);
+    }
 }
 
 }  // namespace
