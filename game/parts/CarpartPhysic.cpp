@@ -1,8 +1,7 @@
 #include "game/parts/CarpartPhysic.h"
 
-#include <glm/trigonometric.hpp>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Runtime.h"
@@ -38,7 +37,7 @@ void CarpartPhysic::Start() {
                             static_cast<float>(engine::Random::Range(5, 9)),
                             static_cast<float>(engine::Random::Range(-2, 2)));
     body->AddForce(push, engine::ForceMode::VelocityChange);
-    body->AddTorque(engine::Random::OnUnitSphere() * glm::radians(ThrowSpin),
+    body->AddTorque(engine::Random::OnUnitSphere() * (ThrowSpin * engine::math::Deg2Rad),
                     engine::ForceMode::VelocityChange);
 }
 

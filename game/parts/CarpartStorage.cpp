@@ -135,8 +135,8 @@ bool CarpartStorage::TryStoreItem(Carpart* itemBase, int delayIndex) {
     return true;
 }
 
-bool CarpartStorage::TryCreateAndStoreItem(CarPartName carPartName, const engine::Vec3& /*posWorld*/,
-                                           int amount, int /*itemData*/) {
+bool CarpartStorage::TryCreateAndStoreItem(CarPartName carPartName, const engine::Vec3& posWorld, int amount,
+                                           int /*itemData*/) {
     int count = amount;
     if (!CanStoreItem(amount)) count = GetMaxStorageCapacity() - GetItemStoredCount();
     if (count <= 0) return false;
@@ -144,6 +144,9 @@ bool CarpartStorage::TryCreateAndStoreItem(CarPartName carPartName, const engine
     for (int i = 0; i < count; ++i) {
         Carpart* part = NewPart(carPartName);
         if (part == nullptr) break;  // a missing resource stays missing for the rest of the batch
+        // A pooled part still stands wherever it was recycled: every new one starts at the caller's point.
+        part->transform().SetPosition(posWorld);
+        part->transform().SetRotation(engine::Quat(1, 0, 0, 0));
         StoreAndMoveItem(part, 0);
         stored = true;
     }

@@ -47,7 +47,8 @@ class CarpartStorage : public engine::Component {
     /// Stores a part that already exists: false (logged, the part untouched) when there is no room.
     bool TryStoreItem(Carpart* itemBase, int delayIndex);
     /// Makes `amount` parts of `carPartName` from the pool and stores them; with less room, fills the room.
-    /// False when nothing could be stored. `posWorld` and `itemData` position nothing.
+    /// False when nothing could be stored. Each part flies into its slot from the world point `posWorld`;
+    /// `itemData` is not used.
     bool TryCreateAndStoreItem(CarPartName carPartName, const engine::Vec3& posWorld, int amount,
                                int itemData = 0);
 

@@ -11,6 +11,7 @@
 #include "game/parts/CarPartName.h"
 #include "game/parts/Carpart.h"
 #include "game/parts/CarpartStorage.h"
+#include "game/parts/PlaceGrid.h"
 
 namespace game {
 
@@ -121,7 +122,12 @@ engine::CommandResult PartsCommand::PartsAdd(engine::CommandContext& ctx) {
         return engine::CommandResult::Error("the part storage " + Key(*storage) +
                                             " is full: " + Summary(*storage));
     const int before = storage->GetItemStoredCount();
-    if (!storage->TryCreateAndStoreItem(kind, engine::Vec3(0), count))
+    // The parts drop in from a little above the stack.
+    const PlaceGrid* grid = storage->Grid();
+    const engine::Vec3 from =
+        (grid != nullptr ? grid->transform().Position() : storage->transform().Position()) +
+        engine::Vec3(0, 3, 0);
+    if (!storage->TryCreateAndStoreItem(kind, from, count))
         return engine::CommandResult::Error(std::string("no ") + CarPartNameText(kind) + " could be made");
     return engine::CommandResult::Ok("= " + std::to_string(storage->GetItemStoredCount() - before) + " " +
                                      CarPartNameText(kind) + " into " + Key(*storage) + ": " +

@@ -220,7 +220,13 @@ TEST_F(CarPartStorageTest, CreatingMorePartsThanThereIsRoomForFillsTheRoomAndMak
         SCOPED_TRACE(c.stored);
         ASSERT_EQ(storage->GetItemStoredCount(), c.stored);
         const size_t before = PartsInScene();
-        EXPECT_EQ(storage->TryCreateAndStoreItem(CarPartName::Engine, {0, 0, 0}, c.asked), c.result);
+        EXPECT_EQ(storage->TryCreateAndStoreItem(CarPartName::Engine, {4, 5, 6}, c.asked), c.result);
+        // Each new part takes off from the given point, whatever the pool left it at.
+        if (c.after > c.stored) {
+            EXPECT_LT(
+                glm::length(storage->ItemAt(c.after - 1)->transform().Position() - engine::Vec3(4, 5, 6)),
+                1e-4f);
+        }
         Land();
         EXPECT_EQ(storage->GetItemStoredCount(), c.after);
         // Nothing is made that does not find a slot.
