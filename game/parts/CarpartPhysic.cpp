@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-double RealNow() {
+double LoosePartClock() {
     const engine::Runtime* rt = engine::Runtime::Current();
     return rt != nullptr ? rt->clock().RealtimeSinceStartup() : 0.0;
 }
@@ -26,7 +26,7 @@ void CarpartPhysic::Awake() {
 }
 
 void CarpartPhysic::OnEnable() {
-    enableTime_ = RealNow();
+    enableTime_ = LoosePartClock();
     isCollided = false;
 }
 
@@ -55,7 +55,7 @@ void CarpartPhysic::SetTarget(CarpartStorage* storage) {
 
 void CarpartPhysic::TryPickUp(engine::Collider& other) {
     if (isCollided || gameObject().IsDestroying()) return;
-    if (RealNow() - enableTime_ < PickUpDelay) return;
+    if (LoosePartClock() - enableTime_ < PickUpDelay) return;
     if (!other.CompareTagInBody(BreakerTag) && !other.CompareTagInBody(TruckerTag)) return;
     isCollided = true;
     CarpartCreate::CreateCarpart(carPartName, &gameObject(), carpartStorage.Get());

@@ -17,22 +17,22 @@ namespace game {
 
 namespace {
 
-std::vector<CarpartStorage*> Storages(const engine::Runtime& runtime) {
+std::vector<CarpartStorage*> AllPartStorages(const engine::Runtime& runtime) {
     return runtime.FindObjectsOfType<CarpartStorage>(true);
 }
 
-std::string Key(const CarpartStorage& storage) {
+std::string StorageKey(const CarpartStorage& storage) {
     return storage.storageName.empty() ? storage.Name() : storage.storageName;
 }
 
 // The one storage `name` names, or the error that says why there is none.
-CarpartStorage* FindOne(const engine::Runtime& runtime, const std::string& name,
-                        engine::CommandResult& error) {
+CarpartStorage* FindOneStorage(const engine::Runtime& runtime, const std::string& name,
+                               engine::CommandResult& error) {
     const std::vector<CarpartStorage*> found = PartsCommand::Find(runtime, name);
     if (found.size() == 1) return found.front();
     std::string names;
-    for (CarpartStorage* s : found.empty() ? Storages(runtime) : found)
-        names += (names.empty() ? "" : ", ") + Key(*s);
+    for (CarpartStorage* s : found.empty() ? AllPartStorages(runtime) : found)
+        names += (names.empty() ? "" : ", ") + StorageKey(*s);
     if (found.empty())
         error = engine::CommandResult::Error("unknown part storage '" + name + "'; the storages are " +
                                              (names.empty() ? std::string("none") : names));
@@ -67,7 +67,7 @@ std::string PartsCommand::Summary(CarpartStorage& storage) {
 }
 
 std::vector<CarpartStorage*> PartsCommand::Find(const engine::Runtime& runtime, const std::string& name) {
-    const std::vector<CarpartStorage*> all = Storages(runtime);
+    const std::vector<CarpartStorage*> all = AllPartStorages(runtime);
     std::vector<CarpartStorage*> found;
     for (CarpartStorage* s : all)
         if (s->storageName == name) found.push_back(s);
@@ -86,21 +86,21 @@ engine::CommandResult PartsCommand::Parts(engine::CommandContext& ctx) {
     if (ctx.ArgCount() > 1) return ctx.Usage();
     const engine::Runtime& runtime = ctx.runtime();
     if (ctx.ArgCount() == 0) {
-        const std::vector<CarpartStorage*> all = Storages(runtime);
+        const std::vector<CarpartStorage*> all = AllPartStorages(runtime);
         std::string text = "= " + std::to_string(all.size()) + (all.size() == 1 ? " storage" : " storages");
         for (CarpartStorage* s : all)
-            text += "\n  " + Key(*s) + ": " + Summary(*s);
+            text += "\n  " + StorageKey(*s) + ": " + Summary(*s);
         return engine::CommandResult::Ok(text);
     }
     engine::CommandResult error = engine::CommandResult::Ok();
-    CarpartStorage* storage = FindOne(runtime, ctx.Arg(0), error);
+    CarpartStorage* storage = FindOneStorage(runtime, ctx.Arg(0), error);
     return storage != nullptr ? engine::CommandResult::Ok("= " + Summary(*storage)) : error;
 }
 
 engine::CommandResult PartsCommand::PartsAdd(engine::CommandContext& ctx) {
     if (ctx.ArgCount() < 2 || ctx.ArgCount() > 3) return ctx.Usage();
     engine::CommandResult error = engine::CommandResult::Ok();
-    CarpartStorage* storage = FindOne(ctx.runtime(), ctx.Arg(0), error);
+    CarpartStorage* storage = FindOneStorage(ctx.runtime(), ctx.Arg(0), error);
     if (storage == nullptr) return error;
     CarPartName kind = CarPartName::None;
     for (const CarPartName k : {CarPartName::Paint, CarPartName::Engine, CarPartName::Tire})
@@ -119,7 +119,7 @@ engine::CommandResult PartsCommand::PartsAdd(engine::CommandContext& ctx) {
         if (count < 1) return engine::CommandResult::Error("'" + ctx.Arg(2) + "' is no count of 1 or more");
     }
     if (storage->GetEmptySlotCount() <= 0)
-        return engine::CommandResult::Error("the part storage " + Key(*storage) +
+        return engine::CommandResult::Error("the part storage " + StorageKey(*storage) +
                                             " is full: " + Summary(*storage));
     const int before = storage->GetItemStoredCount();
     // The parts drop in from a little above the stack.
@@ -130,7 +130,7 @@ engine::CommandResult PartsCommand::PartsAdd(engine::CommandContext& ctx) {
     if (!storage->TryCreateAndStoreItem(kind, from, count))
         return engine::CommandResult::Error(std::string("no ") + CarPartNameText(kind) + " could be made");
     return engine::CommandResult::Ok("= " + std::to_string(storage->GetItemStoredCount() - before) + " " +
-                                     CarPartNameText(kind) + " into " + Key(*storage) + ": " +
+                                     CarPartNameText(kind) + " into " + StorageKey(*storage) + ": " +
                                      Summary(*storage));
 }
 
