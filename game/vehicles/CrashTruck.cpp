@@ -24,6 +24,7 @@ void CrashTruck::Awake() {
     if (!rb) engine::Log::Warning("CrashTruck on '" + Name() + "' has no Rigidbody; it cannot drive");
     JoystickControl::Resolve(joystickControl);
     SizeBedGrid();
+    ListenToBed();
 }
 
 void CrashTruck::SizeBedGrid() {
@@ -36,16 +37,21 @@ void CrashTruck::SizeBedGrid() {
 }
 
 void CrashTruck::Start() {
-    // A joystick later in the scene is not awake yet when the truck wakes.
+    // A joystick or camera later in the scene is not awake yet when the truck wakes.
     JoystickControl::Resolve(joystickControl);
     if (CameraControl* camera = CameraControl::GetCameraControl(); camera != nullptr && isControl)
         camera->SetFollower(&gameObject());
-    if (CarpartStorage* storage = carpartStorage.Get(); storage != nullptr && !listening_) {
-        listening_ = true;
-        storage->InitStorage();
-        storage->OnItemStorageCountChanged.Connect(
-            this, [this](const engine::Ref<engine::GameObject>&, int) { OnStorageCountChanged(); });
-    }
+}
+
+void CrashTruck::ListenToBed() {
+    CarpartStorage* storage = carpartStorage.Get();
+    if (storage == nullptr || listening_) return;
+    listening_ = true;
+    // At once on waking, not before the first frame: a truck shown in a physics step can take parts before
+    // that frame comes.
+    storage->InitStorage();
+    storage->OnItemStorageCountChanged.Connect(
+        this, [this](const engine::Ref<engine::GameObject>&, int) { OnStorageCountChanged(); });
     // A bed restored full does not offer the pack: that is for the moment it fills up.
     SetCrash(!BedFull());
 }

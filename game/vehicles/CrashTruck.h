@@ -26,9 +26,9 @@ class CrashTruck : public engine::Component {
     /// The rollers' animator parameter: 1 while crushing, 0 while stopped.
     static constexpr const char* RollerSpeed = "Speed";
 
-    /// Sizes the bed's grid (bedGridSize) unless it has a size of its own.
+    /// Sizes the bed's grid (bedGridSize) unless it has a size of its own, and follows the bed's fill from
+    /// here on: crushing is on unless the bed is full.
     void Awake() override;
-    /// Follows the bed's fill from here on; crushing is on unless the bed is full.
     void Start() override;
     void OnDisable() override;
     /// Keeps the rollers' animation in step with the crushing state (an animator enabled again starts from
@@ -87,6 +87,7 @@ class CrashTruck : public engine::Component {
 
   private:
     void SizeBedGrid();
+    void ListenToBed();
     void TakeControl(const engine::Vec3* position, const engine::Quat* rotation);
     void SetCrash(bool on);
     bool BedFull() const;

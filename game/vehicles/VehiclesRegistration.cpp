@@ -12,6 +12,7 @@
 #include "game/vehicles/CrashGroundTrigger.h"
 #include "game/vehicles/CrashTruck.h"
 #include "game/vehicles/CrashTruckChoose.h"
+#include "game/vehicles/CrashTruckCommands.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/HandleInput.h"
 #include "game/vehicles/JoystickControl.h"
@@ -64,6 +65,7 @@ void RegisterVehiclesTypes() {
         commandsAdded = true;
         engine::Console::AddCommandProvider(&DriveToCommand::Register);
         engine::Console::AddCommandProvider(&TrailerCommands::Register);
+        engine::Console::AddCommandProvider(&CrashTruckCommands::Register);
     }
 }
 

@@ -322,6 +322,14 @@ TEST_F(CrashTruckChooseTest, ThePackBoughtWhileNoCrushingTruckIsDrivenChangesNot
     EXPECT_EQ(super->Storage()->GetItemStoredCount(), 2) << "the parts left on the normal bed come along";
 }
 
+TEST_F(CrashTruckChooseTest, ATruckShownFollowsItsBedBeforeItsFirstFrame) {
+    // The gate shows the truck inside a physics step; parts may land before the next frame begins.
+    choose->Show(spot);
+    ASSERT_TRUE(normal->Storage()->TryCreateAndStoreItem(CarPartName::Engine, Vec3(0), 20));
+    ExpectCrushing(normal, false);
+    EXPECT_EQ(Pending(), CrashTruck::DamageCarPack);
+}
+
 // A gate between x -2 and 2 with the crushing trucks' spot inside (east) and the transport truck's outside
 // (west), the transport truck driving east towards it.
 class CrashGroundGateTest : public CrashTruckChooseTest {
