@@ -32,7 +32,9 @@ void CrashTruck::SizeBedGrid() {
     PlaceGrid* grid =
         storage != nullptr ? storage->gameObject().GetComponentInChildren<PlaceGrid>(true) : nullptr;
     if (grid == nullptr || grid->GetCellCount() > 0) return;
-    const auto cells = [](float v) { return std::isfinite(v) ? std::clamp(static_cast<int>(v), 1, 64) : 1; };
+    const auto cells = [](float v) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0f, 64.0f)) : 1;
+    };
     grid->SetGridSize({cells(bedGridSize.x), cells(bedGridSize.y), cells(bedGridSize.z)});
 }
 

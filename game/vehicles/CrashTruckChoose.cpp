@@ -19,6 +19,10 @@ bool PackOwned() {
 }  // namespace
 
 void CrashTruckChoose::Awake() {
+    Listen();
+}
+
+void CrashTruckChoose::Listen() {
     if (listening_) return;
     if (IapManager* iap = IapManager::Instance()) {
         listening_ = true;
@@ -32,8 +36,9 @@ CrashTruck* CrashTruckChoose::Chosen() const {
 }
 
 void CrashTruckChoose::Show(const engine::GameObject* trans) {
-    // A purchase manager made after this chooser woke (tests, a late scene) is listened to from here.
-    Awake();
+    // A purchase manager made after this chooser woke (a scene without one at first) is listened to from
+    // here.
+    Listen();
     CrashTruck* truck = Chosen();
     if (truck == nullptr) {
         engine::Log::Error("CrashTruckChoose on '" + Name() + "': no crushing truck to show");

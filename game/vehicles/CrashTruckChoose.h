@@ -39,6 +39,7 @@ class CrashTruckChoose : public engine::Component {
     engine::Ref<CrashTruck> mCurrentShowTruck;
 
   private:
+    void Listen();
     void Swap(CrashTruck& from, CrashTruck& to);
     bool listening_ = false;
 };
