@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "game/vehicles/CrashTruck.h"
 #include "game/vehicles/JoystickControl.h"
 #include "game/vehicles/TruckTrailer.h"
 
@@ -12,7 +13,9 @@ bool PadInput::IsTruck(const engine::Collider& other) {
 }
 
 bool PadInput::IsTruckCab(const engine::Collider& other) {
-    return IsTruck(other) && other.GetComponentInParent<TruckTrailer>() == nullptr;
+    if (!IsTruck(other) || other.GetComponentInParent<TruckTrailer>() != nullptr) return false;
+    // The crushing truck counts as a cab by its body; its rollers ride on the same body but are no cab.
+    return !other.CompareTag(BREAKER_TAG) || other.GetComponentInParent<CrashTruck>() == nullptr;
 }
 
 JoystickControl* PadInput::Joystick(engine::Ref<JoystickControl>& joystick) {

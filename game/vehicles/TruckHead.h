@@ -1,14 +1,16 @@
 #pragma once
 // The tractor of the player's transport truck, steered by the joystick in every fixed step: it drives at
 // the part of the stick that points ahead (backing up when the stick points behind) and turns towards the
-// stick at a rate proportional to the angle still to turn, full beyond MAX_ANGLE. Letting go of the stick
-// stops it dead on the ground plane. The player camera follows whichever truck is enabled and controlled.
+// stick at a rate proportional to the angle still to turn, full beyond MAX_ANGLE (TruckDriving). Letting go
+// of the stick stops it dead on the ground plane. The player camera follows whichever truck is enabled and
+// controlled.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
 #include "engine/physics/PhysicsFwd.h"
+#include "game/vehicles/TruckDriving.h"
 
 namespace game {
 
@@ -23,7 +25,7 @@ class TruckHead : public engine::Component {
     static constexpr const char* DoorInTrigger = "RaceDoor";
     static constexpr const char* DoorOutTrigger = "NormalDoor";
     /// The drive speed while the work boost is on, as a factor.
-    static constexpr float WorkBoostFactor = 1.5f;
+    static constexpr float WorkBoostFactor = TruckDriving::WorkBoostFactor;
 
     void Awake() override;
     /// The camera follows this truck and the player takes control of it.
@@ -67,10 +69,6 @@ class TruckHead : public engine::Component {
 
   private:
     void FindJoystick();
-    // One driving step with the stick at `stick` (x, z on the ground), length 0..1.
-    void Drive(engine::Rigidbody& body, engine::Vec2 stick);
-    void Stop(engine::Rigidbody& body, bool toGround);
-    void SteerWheels(float yawRate);
     void TakeControl(const engine::Vec3* position, const engine::Quat* rotation);
     // The trailer when it is an object of its own (it then shows, hides and moves with the tractor).
     TruckTrailer* SeparateTrailer() const;

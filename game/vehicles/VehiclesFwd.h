@@ -6,6 +6,9 @@ namespace game {
 
 class CameraControl;
 class CameraFocusButton;
+class CrashGroundTrigger;
+class CrashTruck;
+class CrashTruckChoose;
 class DriveToCommand;
 class HandleInput;
 class JoystickControl;
@@ -18,6 +21,7 @@ class PlayerUserControl;
 class PlayerVehicles;
 class TriggerCounter;
 class TruckControl;
+class TruckDriving;
 class TruckHead;
 class TruckHeadGo;
 class TruckShopControl;

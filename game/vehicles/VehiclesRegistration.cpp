@@ -9,7 +9,10 @@
 #include "game/junkyard/JunkyardRegistration.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/CameraFocusButton.h"
+#include "game/vehicles/CrashGroundTrigger.h"
 #include "game/vehicles/CrashTruck.h"
+#include "game/vehicles/CrashTruckChoose.h"
+#include "game/vehicles/CrashTruckCommands.h"
 #include "game/vehicles/DriveToCommand.h"
 #include "game/vehicles/HandleInput.h"
 #include "game/vehicles/JoystickControl.h"
@@ -51,6 +54,8 @@ void RegisterVehiclesTypes() {
     RegisterJunkyardTypes();
     r.Add<TruckTrailer>("TruckTrailer");
     r.Add<CrashTruck>("CrashTruck");
+    r.Add<CrashTruckChoose>("CrashTruckChoose");
+    r.Add<CrashGroundTrigger>("CrashGroundTrigger");
     r.Add<TruckControl>("TruckControl");
     r.Add<TruckShopControl>("TruckShopControl");
 
@@ -60,6 +65,7 @@ void RegisterVehiclesTypes() {
         commandsAdded = true;
         engine::Console::AddCommandProvider(&DriveToCommand::Register);
         engine::Console::AddCommandProvider(&TrailerCommands::Register);
+        engine::Console::AddCommandProvider(&CrashTruckCommands::Register);
     }
 }
 
