@@ -7,6 +7,7 @@
 #include "engine/automation/CommandContext.h"
 #include "engine/automation/Console.h"
 #include "engine/core/Runtime.h"
+#include "engine/data/Resources.h"
 #include "game/cars/CarItem.h"
 #include "game/cars/CarPath.h"
 #include "game/cars/PreparedCarControl.h"
@@ -241,13 +242,13 @@ engine::CommandResult CarsCommand::SpawnFactoryCar(engine::CommandContext& ctx) 
                                             (names.empty() ? std::string("none") : names));
     }
     if (!lot->HasRoom()) return engine::CommandResult::Error("the lot " + lot->RecordKey() + " is full");
+    if (engine::Resources::LoadPrefab(CreatedCar::BodyResourcePath) == nullptr) {
+        return engine::CommandResult::Error(std::string("no factory car body: the prefab '") +
+                                            CreatedCar::BodyResourcePath + "' is missing");
+    }
     engine::GameObject* go = CreatedCar::CreateCreatedCar("", CreatedCarStatus::Done);
     CreatedCar* car = go != nullptr ? go->GetComponent<CreatedCar>() : nullptr;
-    if (car == nullptr) {
-        return engine::CommandResult::Error(std::string("no factory car body: the prefab '") +
-                                            CreatedCar::BodyResourcePath +
-                                            "' is missing or has no CreatedCar");
-    }
+    if (car == nullptr) return engine::CommandResult::Error("the factory car could not be made");
     go->SetName(CreateParkingControl::BodyName());
     if (!lot->PlaceParked(car)) {
         if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(go);

@@ -307,6 +307,9 @@ bool CreateParkingControl::SoldTheCar(CreatedCar* car, CarPath* carPath, bool /*
     GameData::FireTaskEvent(SellTaskEvent);
     DiamondSpawn::SpawnDiamond(&DiamondRoot(), diamonds);
 
+    // Off its space before the announcement below, even without a road to drive (the car then ends where it
+    // stands and is destroyed only at the end of the frame).
+    car->gameObject().SetParent(nullptr, true);
     const engine::Ref<CreatedCar> carRef(car);
     car->MoveToStopPoint(carPath, [carRef] {
         CreatedCar* sold = carRef.Get();

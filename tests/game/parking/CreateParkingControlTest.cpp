@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/automation/Console.h"
+#include "engine/automation/ConsoleInput.h"
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "game/core/PrefKeys.h"
+#include "game/parking/CarsCommand.h"
+#include "tests/game/parking/ParkingFixture.h"
 #include "tests/game/sales/FactoryCarShopFixture.h"
 
 namespace {
@@ -118,20 +123,28 @@ TEST_F(CreateParkingControlTest, EveryArrivalDepartureAndSaleAnnouncesTheLotsRoo
     }
 }
 
+// Without a road the sold car ends its drive where it stands; it has still left its space.
 TEST_F(CreateParkingControlTest, AHeldCarIsTakenOnTheAnnouncementThatFollowsASale) {
-    FactoryShop s = MakeShop(1, 1, 0);
-    Frames(12);
-    ParkCar(s, "Parked");
-    engine::Ref<CreatedCar> held(NewCar("Held"));
-    ASSERT_FALSE(s.sell->ParkingToSold(held.Get()));
-    // What the last belt does with the car it holds.
-    const engine::Connection retry = s.lot->OnStorageCountChange.Connect([&] {
-        if (held && s.sell->ParkingToSold(held.Get())) held = {};
-    });
-    ASSERT_TRUE(s.sell->SellCar(s.lot->ParkedCars().front(), false));
-    EXPECT_FALSE(held) << "taken at once";
-    ASSERT_TRUE(RunUntil([&] { return s.lot->CurrentCount == 1; }, 5));
-    EXPECT_EQ(Where(*s.lot), Strings{"Held@Sold2.ParkingIn1"});
+    for (const bool road : {true, false}) {
+        SCOPED_TRACE(road ? "with the road" : "without a road");
+        FactoryShop s = MakeShop(1, 1, 0);
+        if (!road) s.sell->moveOutPath = nullptr;
+        Frames(12);
+        ParkCar(s, "Parked");
+        engine::Ref<CreatedCar> held(NewCar("Held"));
+        ASSERT_FALSE(s.sell->ParkingToSold(held.Get()));
+        // What the last belt does with the car it holds.
+        const engine::Connection retry = s.lot->OnStorageCountChange.Connect([&] {
+            if (held && s.sell->ParkingToSold(held.Get())) held = {};
+        });
+        ASSERT_TRUE(s.sell->SellCar(s.lot->ParkedCars().front(), false));
+        EXPECT_FALSE(held) << "taken at once";
+        ASSERT_TRUE(RunUntil([&] { return s.lot->CurrentCount == 1; }, 5));
+        EXPECT_EQ(Where(*s.lot), Strings{"Held@Sold2.ParkingIn1"});
+        runtime->Destroy(s.root);
+        Frames(1);
+        engine::Prefs::DeleteKey("Sold2ParkingIn");
+    }
 }
 
 TEST_F(CreateParkingControlTest, CarsComeBackFinishedInTheirOwnSpacesAfterARestart) {
@@ -214,6 +227,81 @@ TEST_F(CreateParkingControlTest, BadRecordsLoseOnlyWhatCannotBeRestored) {
         EXPECT_EQ(engine::Prefs::GetString("Sold1ParkingIn"), "{}") << "other records are left alone";
         engine::Prefs::DeleteKey(game::PrefKeys::CorruptRecord("Sold2ParkingIn"));
     }
+}
+
+TEST_F(CreateParkingControlTest, TheConsoleParksAndListsFactoryCarsAndRefusesWhatItCannotMake) {
+    struct Case {
+        const char* script;
+        bool body;            // the body resource is there
+        std::string printed;  // a line the run prints
+        int parked;
+    };
+    const std::vector<Case> cases{
+        {"spawn-factory-car\nspawn-factory-car Sold2ParkingIn\ncars Sold2ParkingIn\n", true,
+         "cars Sold2ParkingIn = 2 cars\n  Hadar Done - ", 2},
+        {"spawn-factory-car\n", false,
+         "no factory car body: the prefab 'Entities/Prefabs/CrashCar/beltcar/Hadar' is missing", 0},
+        {"spawn-factory-car Sold1ParkingIn\n", true, "unknown factory-car lot 'Sold1ParkingIn'", 0},
+        {"spawn-factory-car\nspawn-factory-car\nspawn-factory-car\n", true, "the lot Sold2ParkingIn is full",
+         2},
+        {"cars Nowhere\n", true, "the lots are Sold2ParkingIn", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        engine::Prefs::DeleteKey("Sold2ParkingIn");
+        UseStandInBody(c.body);
+        FactoryShop s = Restart(3, 2);
+        std::ostringstream out;
+        engine::Console console(*runtime, engine::ConsoleInput::FromText(c.script), out);
+        game::CarsCommand::Register(console);
+        for (int frame = 0; frame < 60 && !console.Finished(); ++frame) {
+            console.Update();
+            if (!console.Finished()) Frames(1);
+        }
+        EXPECT_NE(out.str().find(c.printed), std::string::npos) << out.str();
+        EXPECT_EQ(static_cast<int>(s.lot->ParkedCars().size()), c.parked);
+        if (c.parked > 0) {
+            EXPECT_EQ(Where(*s.lot).front(), "Hadar@Sold2.ParkingIn1");
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shop as the site places it: the lot found by its record key and wired to the shop, its line and its
+// road; built with the last factory, its free first space opens the lot and the line forms.
+class FactoryCarShopSiteTest : public testsupport::ParkingFixture {};
+
+TEST_F(FactoryCarShopSiteTest, TheShopOpensWithItsFreeFirstSpaceAndSellsCarsOffTheEastEdge) {
+    CreateParkingControl* lot = game::CarsCommand::FindFactoryLot(*runtime, "Sold2ParkingIn");
+    ASSERT_NE(lot, nullptr);
+    EXPECT_EQ(lot->RecordKey(), "Sold2ParkingIn");
+    EXPECT_EQ(lot->MaxCapacity, 0);
+    engine::GameObject* shop = runtime->FindByPath("Sold2");
+    ASSERT_NE(shop, nullptr);
+    auto* sell = shop->GetComponent<game::CreateCarSellBuild>();
+    ASSERT_NE(sell, nullptr);
+    EXPECT_EQ(sell->parkingTrigger.Get(), lot);
+    ASSERT_NE(sell->customerControl.Get(), nullptr);
+    EXPECT_EQ(sell->customerControl->Name(), "FactoryCarShopCustomers");
+    EXPECT_LE(sell->customerControl->MaxCapacity,
+              static_cast<int>(sell->customerControl->mUnusedStopPoints.size()));
+    ASSERT_NE(sell->moveOutPath.Get(), nullptr);
+    const std::vector<engine::GameObject*> road = sell->moveOutPath->Points();
+    ASSERT_FALSE(road.empty());
+    EXPECT_GT(road.back()->transform().Position().x, 140.0f) << "sold cars leave off the site's east edge";
+    ASSERT_NE(lot->mDiamondRootTrans.Get(), nullptr);
+    Frames(20);
+    EXPECT_TRUE(sell->customerControl->mCreatedCustomers.empty());
+
+    Buy({"Sold2"});
+    EXPECT_EQ(lot->MaxCapacity, 1);
+    ASSERT_NE(lot->GetEmptyStopPoint(), nullptr);
+    EXPECT_EQ(lot->GetEmptyStopPoint()->gameObject().Parent()->Name(), "Sold2.ParkingIn1");
+    Frames(120);
+    EXPECT_FALSE(sell->customerControl->mCreatedCustomers.empty()) << "the line forms once the shop can sell";
 }
 
 }  // namespace
