@@ -74,7 +74,8 @@ void CreateParkingControl::Start() {
 
 void CreateParkingControl::SetStorageStatus() {
     Init();
-    mAllParkingPath = LotSpaces::UsableRoutes(buildingLockStatusList, RecordKey());
+    mAllParkingPath =
+        LotSpaces::UsableRoutes(buildingLockStatusList, "CreateParkingControl '" + RecordKey() + "'");
     MaxCapacity = static_cast<int>(mAllParkingPath.size());
     CountsChanged();
 }

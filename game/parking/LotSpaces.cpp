@@ -29,7 +29,7 @@ std::vector<engine::Ref<BuildingLockStatus>> LotSpaces::Collect(engine::GameObje
 }
 
 std::vector<engine::Ref<CarPath>> LotSpaces::UsableRoutes(
-    const std::vector<engine::Ref<BuildingLockStatus>>& spaces, const std::string& lotKey) {
+    const std::vector<engine::Ref<BuildingLockStatus>>& spaces, const std::string& lot) {
     std::vector<engine::Ref<CarPath>> out;
     for (const auto& ref : spaces) {
         BuildingLockStatus* lock = ref.Get();
@@ -37,8 +37,7 @@ std::vector<engine::Ref<CarPath>> LotSpaces::UsableRoutes(
         if (GameData::GetBuildingData(SpaceName(*lock)) != BuildingStatus::Builded) continue;
         CarPath* route = lock->gameObject().GetComponentInChildren<CarPath>(true);
         if (route == nullptr) {
-            engine::Log::Warning("ParkingControl '" + lotKey + "': the space '" + lock->Name() +
-                                 "' has no CarPath; it is not used");
+            engine::Log::Warning(lot + ": the space '" + lock->Name() + "' has no CarPath; it is not used");
             continue;
         }
         out.emplace_back(route);

@@ -22,9 +22,9 @@ class LotSpaces {
     /// Every space under `root`, inactive ones included, in hierarchy order.
     static std::vector<engine::Ref<BuildingLockStatus>> Collect(engine::GameObject& root);
     /// The routes of the bought, active spaces of `spaces`, in order. A bought space without a route is
-    /// logged (naming `lotKey`) and left out.
+    /// logged, the line starting with `lot` ("ParkingControl 'X'"), and left out.
     static std::vector<engine::Ref<CarPath>> UsableRoutes(
-        const std::vector<engine::Ref<BuildingLockStatus>>& spaces, const std::string& lotKey);
+        const std::vector<engine::Ref<BuildingLockStatus>>& spaces, const std::string& lot);
     /// The rotation a car parked at the end of `route` has: facing along its last leg, as if it had driven
     /// in.
     static engine::Quat ParkedRotation(const CarPath& route);

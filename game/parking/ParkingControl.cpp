@@ -69,7 +69,7 @@ void ParkingControl::Start() {
 
 void ParkingControl::SetStorageStatus() {
     Init();
-    mAllParkingPath = LotSpaces::UsableRoutes(buildingLockStatusList, RecordKey());
+    mAllParkingPath = LotSpaces::UsableRoutes(buildingLockStatusList, "ParkingControl '" + RecordKey() + "'");
     MaxCapacity = static_cast<int>(mAllParkingPath.size());
     CountsChanged();
 }
