@@ -1,5 +1,5 @@
 #pragma once
-// The finished factory cars waiting in the new-car lot, kept under the lot's building name.
+// The finished factory cars waiting in the factory-car shop's lot, kept under the lot's record key.
 
 #include <string>
 #include <vector>
@@ -8,15 +8,17 @@
 
 namespace game {
 
-/// One finished factory car: its model.
+/// One finished factory car: its model, and the number (from 1) of the space it stands in or drives to among
+/// the lot's usable spaces; 0 (records written before it was kept) means the first free space.
 struct CreateCarData {
     std::string carName;
+    int space = 0;
 
     bool operator==(const CreateCarData&) const = default;
 };
-GH_RECORD(CreateCarData, carName);
+GH_RECORD(CreateCarData, carName, space);
 
-/// The cars of the new-car parking lot, in slot order.
+/// The cars of the factory-car lot, in arrival order.
 class CreateCarStorageDataEntity : public DataEntityBase {
   public:
     std::string ToJsonText() const override;

@@ -19,6 +19,7 @@
 #include "game/core/PrefValues.h"
 #include "game/core/TansyUtils.h"
 #include "game/currency/MoneySpawn.h"
+#include "game/parking/LotSpaces.h"
 #include "game/parking/StoredCar.h"
 #include "game/tasks/ShowPointControl.h"
 #include "game/vehicles/JoystickControl.h"
@@ -30,22 +31,6 @@ namespace {
 
 constexpr const char* SellTaskEvent = "Sell";
 
-std::string SpaceName(BuildingLockStatus& lock) {
-    if (!lock.GetBuildingNameStr().empty()) return lock.GetBuildingNameStr();
-    if (BuildingName* name = lock.GetComponent<BuildingName>()) return name->GetBuildingName();
-    return {};
-}
-
-// A parked car faces along the last leg of its space's route, as if it had driven in.
-engine::Quat ParkedRotation(const CarPath& route) {
-    const std::vector<engine::GameObject*> points = route.Points();
-    if (points.size() < 2) return engine::Quat(1, 0, 0, 0);
-    const engine::Vec3 d =
-        points.back()->transform().LocalPosition() - points[points.size() - 2]->transform().LocalPosition();
-    if (std::abs(d.x) + std::abs(d.z) < 1e-4f) return engine::Quat(1, 0, 0, 0);
-    return engine::math::Euler(engine::Vec3(0, glm::degrees(std::atan2(d.x, d.z)), 0));
-}
-
 }  // namespace
 
 /* SET-UP */
@@ -56,9 +41,7 @@ void ParkingControl::InitReal() {
         root = &gameObject();
         parkingPointRoot = root;
     }
-    buildingLockStatusList.clear();
-    for (BuildingLockStatus* lock : root->GetComponentsInChildren<BuildingLockStatus>(true))
-        buildingLockStatusList.emplace_back(lock);
+    buildingLockStatusList = LotSpaces::Collect(*root);
     GameData::OnBuildingStatusChange.Connect(this, [this] { SetStorageStatus(); });
     RecordKey();
 }
@@ -86,19 +69,7 @@ void ParkingControl::Start() {
 
 void ParkingControl::SetStorageStatus() {
     Init();
-    mAllParkingPath.clear();
-    for (const auto& ref : buildingLockStatusList) {
-        BuildingLockStatus* lock = ref.Get();
-        if (lock == nullptr || !lock->gameObject().ActiveInHierarchy()) continue;
-        if (GameData::GetBuildingData(SpaceName(*lock)) != BuildingStatus::Builded) continue;
-        CarPath* route = lock->gameObject().GetComponentInChildren<CarPath>(true);
-        if (route == nullptr) {
-            engine::Log::Warning("ParkingControl '" + RecordKey() + "': the space '" + lock->Name() +
-                                 "' has no CarPath; it is not used");
-            continue;
-        }
-        mAllParkingPath.emplace_back(route);
-    }
+    mAllParkingPath = LotSpaces::UsableRoutes(buildingLockStatusList, "ParkingControl '" + RecordKey() + "'");
     MaxCapacity = static_cast<int>(mAllParkingPath.size());
     CountsChanged();
 }
@@ -138,13 +109,7 @@ CarPath* ParkingControl::FreeSpace(int spaceNumber) const {
 }
 
 int ParkingControl::SpaceNumberOf(const CarItem& car) const {
-    // A parked car, and one driving in, sits under its space's route.
-    const engine::GameObject* parent = car.gameObject().Parent();
-    for (size_t i = 0; i < mAllParkingPath.size(); ++i) {
-        const CarPath* route = mAllParkingPath[i].Get();
-        if (route != nullptr && parent == &route->gameObject()) return static_cast<int>(i) + 1;
-    }
-    return 0;
+    return LotSpaces::NumberOf(car.gameObject(), mAllParkingPath);
 }
 
 std::vector<CarItem*> ParkingControl::ParkedCars() const {
@@ -164,15 +129,7 @@ std::vector<CarItem*> ParkingControl::ArrivingCars() const {
 }
 
 engine::GameObject* ParkingControl::SpaceOf(const CarItem* car) const {
-    if (car == nullptr) return nullptr;
-    for (const auto& ref : mAllParkingPath) {
-        CarPath* route = ref.Get();
-        if (route == nullptr || !car->gameObject().IsChildOf(&route->gameObject())) continue;
-        if (BuildingLockStatus* space = route->gameObject().GetComponentInParent<BuildingLockStatus>())
-            return &space->gameObject();
-        return &route->gameObject();
-    }
-    return nullptr;
+    return car != nullptr ? LotSpaces::SpaceOf(car->gameObject(), mAllParkingPath) : nullptr;
 }
 
 void ParkingControl::Park(CarItem* car, CarPath* route) {
@@ -182,7 +139,7 @@ void ParkingControl::Park(CarItem* car, CarPath* route) {
     car->currentParkingTrigger = this;
     car->IsWaitingForTransfer = !IsInParking;
     car->transform().SetLocalPosition(route->GetEndPointPos());
-    car->transform().SetLocalRotation(ParkedRotation(*route));
+    car->transform().SetLocalRotation(LotSpaces::ParkedRotation(*route));
     ++CurrentCount;
     mAllCarItems.emplace_back(car);
 }

@@ -5,6 +5,8 @@
 namespace game {
 
 class CarSellBuild;
+class CreateCarCustomerControl;
+class CreateCarSellBuild;
 class Customer;
 class CustomerControl;
 class CustomerControlBase;

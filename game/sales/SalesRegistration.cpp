@@ -3,6 +3,7 @@
 #include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
 #include "game/sales/CarSellBuild.h"
+#include "game/sales/CreateCarCustomerControl.h"
 #include "game/sales/CreateCarSellBuild.h"
 #include "game/sales/Customer.h"
 #include "game/sales/CustomerControl.h"
@@ -18,6 +19,7 @@ void RegisterSalesTypes() {
     r.Add<CustomerControl>("CustomerControl");
     r.Add<CarSellBuild>("CarSellBuild");
     r.Add<CreateCarSellBuild>("CreateCarSellBuild");
+    r.Add<CreateCarCustomerControl>("CreateCarCustomerControl");
 
     static bool commandsAdded = false;
     if (!commandsAdded) {
