@@ -1,8 +1,5 @@
 #include "game/vehicles/CrashTruck.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -10,7 +7,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/monetization/SmallShopPanel.h"
 #include "game/parts/CarpartStorage.h"
-#include "game/parts/PlaceGrid.h"
 #include "game/vehicles/CameraControl.h"
 #include "game/vehicles/JoystickControl.h"
 #include "game/vehicles/TruckDriving.h"
@@ -23,19 +19,7 @@ void CrashTruck::Awake() {
     if (!rb) rb = GetComponent<engine::Rigidbody>();
     if (!rb) engine::Log::Warning("CrashTruck on '" + Name() + "' has no Rigidbody; it cannot drive");
     JoystickControl::Resolve(joystickControl);
-    SizeBedGrid();
     ListenToBed();
-}
-
-void CrashTruck::SizeBedGrid() {
-    CarpartStorage* storage = carpartStorage.Get();
-    PlaceGrid* grid =
-        storage != nullptr ? storage->gameObject().GetComponentInChildren<PlaceGrid>(true) : nullptr;
-    if (grid == nullptr || grid->GetCellCount() > 0) return;
-    const auto cells = [](float v) {
-        return std::isfinite(v) ? static_cast<int>(std::clamp(v, 1.0f, 64.0f)) : 1;
-    };
-    grid->SetGridSize({cells(bedGridSize.x), cells(bedGridSize.y), cells(bedGridSize.z)});
 }
 
 void CrashTruck::Start() {
@@ -169,8 +153,7 @@ void CrashTruck::Reflect(engine::TypeBuilder<CrashTruck>& type) {
         .Field("mZhou1Co", &CrashTruck::mZhou1Co)
         .Field("mZhou2Co", &CrashTruck::mZhou2Co)
         .Field("carpartStorage", &CrashTruck::carpartStorage)
-        .Field("damage", &CrashTruck::damage)
-        .Field("bedGridSize", &CrashTruck::bedGridSize);
+        .Field("damage", &CrashTruck::damage);
 }
 
 }  // namespace game

@@ -26,8 +26,7 @@ class CrashTruck : public engine::Component {
     /// The rollers' animator parameter: 1 while crushing, 0 while stopped.
     static constexpr const char* RollerSpeed = "Speed";
 
-    /// Sizes the bed's grid (bedGridSize) unless it has a size of its own, and follows the bed's fill from
-    /// here on: crushing is on unless the bed is full.
+    /// Follows the bed's fill from here on: crushing is on unless the bed is full.
     void Awake() override;
     void Start() override;
     void OnDisable() override;
@@ -81,12 +80,8 @@ class CrashTruck : public engine::Component {
     engine::Ref<CarpartStorage> carpartStorage;
     /// The life a wreck loses per roller hit.
     int damage = 1;
-    /// The bed's stacking grid (x, floors, z as PlaceGrid counts them), given to a grid that has none
-    /// before the bed is read.
-    engine::Vec3 bedGridSize{4, 2, 3};
 
   private:
-    void SizeBedGrid();
     void ListenToBed();
     void TakeControl(const engine::Vec3* position, const engine::Quat* rotation);
     void SetCrash(bool on);
