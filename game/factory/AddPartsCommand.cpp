@@ -1,5 +1,6 @@
 #include "game/factory/AddPartsCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 

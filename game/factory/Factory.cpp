@@ -16,6 +16,7 @@
 #include "game/factory/CreatedCar.h"
 #include "game/parts/Carpart.h"
 #include "game/parts/CarpartStorage.h"
+#include "game/parts/PlaceGrid.h"
 
 namespace game {
 
@@ -31,7 +32,20 @@ constexpr float FallbackTailSeconds = 0.3f;
 
 void Factory::Awake() {
     if (!mFactoryAnimator) mFactoryAnimator = gameObject().GetComponentInChildren<engine::Animator>(true);
+    SetUpInputGrid();
     if (Belt* belt = toBelt.Get()) belt->OnBeltStatusChange.Connect(this, [this] { OnBeltStatusChange(); });
+}
+
+void Factory::SetUpInputGrid() {
+    CarpartStorage* storage = carpartStorage.Get();
+    // Found here, not through the storage: it may not have woken yet.
+    PlaceGrid* grid =
+        storage != nullptr ? storage->gameObject().GetComponentInChildren<PlaceGrid>(true) : nullptr;
+    const glm::ivec3 size(inputGridSize);
+    if (grid == nullptr || size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+    grid->SetGridSize(size);
+    // A storage that woke first stacked its parts on the empty grid: stack them again.
+    if (storage->SlotCount() > 0) storage->ReloadStorage();
 }
 
 void Factory::Start() {
@@ -45,9 +59,11 @@ void Factory::Start() {
         engine::Log::Warning("Factory '" + Name() + "': no input storage; it never works");
     }
     GameData::OnBuildingStatusChange.Connect(this, [this] {
+        ShowByBuildingState();
         OnFactoryStatusChange.Raise();
         CheckCanWork();
     });
+    ShowByBuildingState();
     RefreshText();
     CheckCanWork();
 }
@@ -71,6 +87,13 @@ bool Factory::IsBuilt() const {
     BuildingName* name = gameObject().GetComponent<BuildingName>();
     // A factory without a building name is a bare machine (tests, a prop): always built.
     return name == nullptr || GameData::GetBuildingData(name->GetBuildingName()) == BuildingStatus::Builded;
+}
+
+void Factory::ShowByBuildingState() {
+    const bool built = IsBuilt();
+    for (const engine::Ref<engine::GameObject>& ref : builtOnlyGo) {
+        if (engine::GameObject* go = ref.Get()) go->SetActive(built);
+    }
 }
 
 int Factory::StoredParts() const {
@@ -219,7 +242,9 @@ void Factory::Reflect(engine::TypeBuilder<Factory>& type) {
         .Field("mFactoryAnimator", &Factory::mFactoryAnimator)
         .Field("mText", &Factory::mText)
         .Field("mNextCarGo", &Factory::mNextCarGo)
-        .Field("mCurrentCarGo", &Factory::mCurrentCarGo);
+        .Field("mCurrentCarGo", &Factory::mCurrentCarGo)
+        .Field("inputGridSize", &Factory::inputGridSize)
+        .Field("builtOnlyGo", &Factory::builtOnlyGo);
 }
 
 }  // namespace game

@@ -7,9 +7,12 @@
 //
 // The factory works only once its building (the BuildingName on its object) is built.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
 #include "engine/tween/Tween.h"
@@ -73,9 +76,16 @@ class Factory : public engine::Component {
     engine::Ref<engine::GameObject> mNextCarGo;
     engine::Ref<engine::GameObject> mCurrentCarGo;
     ED_Void OnFactoryStatusChange;
+    /// The slots of the input stack (x, floors, z), given to the storage's grid on creation; zero leaves the
+    /// grid as it is.
+    engine::Vec3 inputGridSize{0, 0, 0};
+    /// Shown only once the building is built (the press, the count).
+    std::vector<engine::Ref<engine::GameObject>> builtOnlyGo;
 
   private:
     void RefreshText();
+    void ShowByBuildingState();
+    void SetUpInputGrid();
     void OnBeltStatusChange();
     // Puts the finished body on a running output belt; false when it stays.
     bool PassOnCurrentCar();
