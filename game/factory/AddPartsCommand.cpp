@@ -53,12 +53,13 @@ engine::CommandResult AddPartsCommand::Run(engine::CommandContext& ctx) {
     }
     if (storage == nullptr) return engine::CommandResult::Error("no part storage named '" + name + "'");
     const int before = storage->GetItemStoredCount();
+    const int stored = std::min(n, storage->GetEmptySlotCount());
     if (!storage->TryCreateAndStoreItem(kind, storage->transform().Position(), n))
         return engine::CommandResult::Error("'" + name + "' is full (" + std::to_string(before) + ")");
-    const int after = storage->GetItemStoredCount();
-    return engine::CommandResult::Ok("stored " + std::to_string(after - before) + " " +
-                                     CarPartNameText(kind) + " in '" + name + "', now " +
-                                     std::to_string(after));
+    // A factory may have taken its batch out again at once.
+    return engine::CommandResult::Ok("stored " + std::to_string(stored) + " " + CarPartNameText(kind) +
+                                     " in '" + name + "', now " +
+                                     std::to_string(storage->GetItemStoredCount()));
 }
 
 }  // namespace game
