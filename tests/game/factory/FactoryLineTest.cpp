@@ -338,6 +338,68 @@ TEST_F(FactoryLineTest, APausedOutputBeltKeepsTheFinishedBodyInsideAndNoCycleSta
     EXPECT_EQ(Bodies(), 3u);
 }
 
+TEST_F(FactoryLineTest, AFactoryFreedByItsOutputBeltLetsTheBodyWaitingInFrontIn) {
+    // Paint has no paint: the body on the last body belt waits, the tire factory keeps its finished body, and
+    // a third body waits on the belt in front of the tire factory, which has tires enough for it.
+    game::Belt* toTires = NewBelt("BodyBelt1", {0, 0, 0});
+    game::Belt* toPaint = NewBelt("BodyBelt2", {0, 0, 0});
+    game::Belt* toShop = NewBelt("CarBeltToShop", {0, 0, 0});
+    game::Factory* paint = NewFactory("Paint", CarPartName::Paint, toShop);
+    toPaint->toFactory = paint;
+    Wake(toPaint);
+    game::Factory* tires = NewFactory("Tires", CarPartName::Tire, toPaint);
+    toTires->toFactory = tires;
+    Wake(toTires);
+    Fill(tires->carpartStorage.Get(), CarPartName::Tire, 30);
+    std::vector<game::CreatedCar*> bodies;
+    for (int i = 0; i < 3; ++i) {
+        bodies.push_back(Body());
+        toTires->Trans(&bodies.back()->gameObject(), false);
+        ASSERT_TRUE(RunUntil([&] { return toTires->transItemCount == 0; }));
+        ASSERT_TRUE(RunUntil([&] { return !tires->IsAnimation; }));
+    }
+    ASSERT_EQ(toPaint->HeldItem(), &bodies[0]->gameObject());
+    ASSERT_EQ(tires->mCurrentCarGo.Get(), &bodies[1]->gameObject());
+    ASSERT_EQ(toTires->HeldItem(), &bodies[2]->gameObject());
+
+    // Paint arrives: the paint factory takes the first body, the tire factory hands on the second, and the
+    // third goes into the tire factory at once, with no further tire delivery needed.
+    Fill(paint->carpartStorage.Get(), CarPartName::Paint, 10);
+    EXPECT_EQ(paint->mCurrentCarGo.Get(), &bodies[0]->gameObject());
+    EXPECT_EQ(toPaint->transItemCount, 1);
+    EXPECT_EQ(toTires->HeldItem(), nullptr);
+    EXPECT_FALSE(toTires->isBeltPause);
+    EXPECT_EQ(tires->mCurrentCarGo.Get(), &bodies[2]->gameObject());
+    EXPECT_TRUE(tires->IsWorking);
+}
+
+TEST_F(FactoryLineTest, AnOutputBeltBackBeforeTheCycleEndsStillGetsTheBodyKeptInside) {
+    game::Belt* toTires = NewBelt("BodyBelt1", {0, 0, 0});
+    game::Belt* toPaint = NewBelt("BodyBelt2", {0, 0, 0});
+    game::Factory* paint = NewFactory("Paint", CarPartName::Paint, nullptr);
+    toPaint->toFactory = paint;
+    Wake(toPaint);
+    game::Factory* tires = NewFactory("Tires", CarPartName::Tire, toPaint);
+    toTires->toFactory = tires;
+    Wake(toTires);
+    Fill(tires->carpartStorage.Get(), CarPartName::Tire, 20);
+    game::CreatedCar* first = Body();
+    toTires->Trans(&first->gameObject(), false);
+    ASSERT_TRUE(RunUntil([&] { return toPaint->HeldItem() == &first->gameObject(); }));
+    game::CreatedCar* second = Body();
+    toTires->Trans(&second->gameObject(), false);
+    // The cycle's work is over (the body kept: the belt is paused) but its clip still plays.
+    ASSERT_TRUE(
+        RunUntil([&] { return tires->IsAnimation && !tires->IsWorking && tires->mCurrentCarGo.Get(); }));
+
+    ASSERT_TRUE(paint->carpartStorage.Get()->TryCreateAndStoreItem(CarPartName::Paint, {0, 0, 0}, 10));
+    EXPECT_FALSE(toPaint->isBeltPause);
+    EXPECT_EQ(tires->mCurrentCarGo.Get(), &second->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !tires->IsAnimation; }, 1));
+    EXPECT_EQ(tires->mCurrentCarGo.Get(), nullptr);
+    EXPECT_EQ(toPaint->transItemCount, 1);
+}
+
 TEST_F(FactoryLineTest, AFactoryWorksOnlyOnceItsBuildingIsBuilt) {
     game::Belt* out = NewBelt("BodyBelt1", {10, 0, 0});
     game::Factory* tires = NewFactory("Tires", CarPartName::Tire, nullptr);
