@@ -1,18 +1,24 @@
 #include "game/factory/Belt.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/cars/CarPath.h"
+#include "game/core/DataManager.h"
 #include "game/core/GameData.h"
+#include "game/core/PoolManager.h"
 #include "game/core/TansyUtils.h"
 #include "game/factory/BeltItemMove.h"
 #include "game/factory/CreatedCar.h"
 #include "game/factory/Factory.h"
+#include "game/factory/FactoryLineDataEntity.h"
 #include "game/parking/CreateParkingControl.h"
 #include "game/parts/Carpart.h"
 #include "game/parts/CarpartStorage.h"
@@ -31,9 +37,22 @@ void Belt::Awake() {
                                      [a](const engine::Ref<engine::Animator>& r) { return r.Get() == a; }))
         animators_.emplace_back(a);
     SetSpeed(0);
+    // Put back before anything can hand the belt a new item (factories do so from their Start).
+    RestoreItems();
 }
 
 void Belt::Start() {
+    if (!createCarSell && !shopPath.empty()) {
+        engine::Runtime* rt = engine::Runtime::Current();
+        engine::GameObject* shopGo = rt != nullptr ? rt->FindByPath(shopPath) : nullptr;
+        CreateCarSellBuild* shop = shopGo != nullptr ? shopGo->GetComponent<CreateCarSellBuild>() : nullptr;
+        if (shop != nullptr) {
+            createCarSell = shop;
+        } else {
+            engine::Log::Warning("Belt '" + Name() + "': no factory-car shop at '" + shopPath +
+                                 "'; finished cars wait at the belt's end");
+        }
+    }
     if (Factory* factory = toFactory.Get()) {
         factory->OnFactoryStatusChange.Connect(this, [this] {
             Factory* f = toFactory.Get();
@@ -55,7 +74,7 @@ void Belt::Start() {
                                  "': the shop has no lot; finished cars wait on the belt");
         }
     }
-    if (!toStorage && !toFactory && !createCarSell)
+    if (!toStorage && !toFactory && !createCarSell && shopPath.empty())
         engine::Log::Warning("Belt '" + Name() + "': no destination (toStorage, toFactory or createCarSell)");
     GameData::OnBuildingStatusChange.Connect(this, [this] { OnBuildingStatusChange(); });
     built_ = IsBuilt();
@@ -91,6 +110,7 @@ void Belt::Trans(engine::GameObject* itemGo, bool needJump) {
     BeltMove();
     engine::GameObject* route = carPath ? &carPath.Get()->gameObject() : &gameObject();
     itemGo->SetParent(route, true);
+    SaveItems();
     if (!needJump) {
         Ride(itemGo);
         return;
@@ -120,6 +140,11 @@ void Belt::Ride(engine::GameObject* itemGo) {
 }
 
 void Belt::TransEnd(engine::GameObject* itemGo) {
+    // Whatever happens to the item below, the record follows in the same frame.
+    struct SaveOnExit {
+        const Belt* belt;
+        ~SaveOnExit() { belt->SaveItems(); }
+    } save{this};
     --transItemCount;
     if (transItemCount <= 0) {
         transItemCount = 0;
@@ -165,6 +190,10 @@ void Belt::Hold(engine::GameObject* itemGo) {
 bool Belt::OfferHeld() {
     engine::GameObject* held = mTempItemGo.Get();
     if (held == nullptr) return false;
+    struct SaveOnExit {
+        const Belt* belt;
+        ~SaveOnExit() { belt->SaveItems(); }
+    } save{this};
     if (CarpartStorage* storage = toStorage.Get()) {
         Carpart* part = held->GetComponent<Carpart>();
         if (part == nullptr || !storage->CanStoreItem(1)) return false;
@@ -207,7 +236,59 @@ void Belt::BeltResume() {
     if (factory != nullptr && held != nullptr && factory->CheckCanGetNewCar()) {
         mTempItemGo = nullptr;
         factory->SetNextCar(held);
+        SaveItems();
     }
+}
+
+/* RECORD */
+
+void Belt::SaveItems() const {
+    if (recordKey.empty()) return;
+    FactoryLineDataEntity record;
+    record.id = recordKey;
+    auto add = [&record](const engine::GameObject* go) {
+        if (go == nullptr || go->IsDestroying()) return;
+        if (const Carpart* part = go->GetComponent<Carpart>()) {
+            record.Items.push_back(static_cast<int>(part->carPartName));
+        } else if (const CreatedCar* car = go->GetComponent<CreatedCar>()) {
+            record.Items.push_back(static_cast<int>(car->mCarStatus));
+        }
+    };
+    for (const engine::Ref<engine::GameObject>& ref : mTransItemList)
+        add(ref.Get());
+    add(mTempItemGo.Get());
+    record.Store();
+}
+
+void Belt::RestoreItems() {
+    if (recordKey.empty()) return;
+    const FactoryLineDataEntity record = DataManager::LoadData<FactoryLineDataEntity>(recordKey);
+    if (record.Items.empty()) return;
+    engine::GameObject* route = carPath ? &carPath.Get()->gameObject() : &gameObject();
+    std::vector<engine::GameObject*> items;
+    for (int value : record.Items) {
+        engine::GameObject* go = nullptr;
+        if (toStorage) {
+            PoolManager* pool = PoolManager::Instance();
+            if (IsPartKind(value) && pool != nullptr)
+                go = pool->CreatePool(CarPartResourcePath(static_cast<CarPartName>(value)), nullptr);
+        } else if (value >= static_cast<int>(CreatedCarStatus::CarBody) &&
+                   value <= static_cast<int>(CreatedCarStatus::Done)) {
+            go = CreatedCar::CreateCreatedCar(Factory::BodyCarName, static_cast<CreatedCarStatus>(value));
+        }
+        if (go == nullptr) {
+            engine::Log::Warning("Belt '" + Name() + "': stored item " + std::to_string(value) +
+                                 " cannot be put back; skipped");
+            continue;
+        }
+        go->transform().SetPosition(route->transform().Position());
+        go->transform().SetRotation(route->transform().Rotation());
+        items.push_back(go);
+    }
+    // Everything rides again from the start.
+    for (engine::GameObject* go : items)
+        Trans(go, false);
+    SaveItems();
 }
 
 void Belt::BeltMove() {
@@ -249,6 +330,8 @@ void Belt::Reflect(engine::TypeBuilder<Belt>& type) {
         .Field("toStorage", &Belt::toStorage)
         .Field("toFactory", &Belt::toFactory)
         .Field("createCarSell", &Belt::createCarSell)
+        .Field("shopPath", &Belt::shopPath)
+        .Field("recordKey", &Belt::recordKey)
         .Field("buildingName", &Belt::buildingName)
         .Field("builtOnlyGo", &Belt::builtOnlyGo)
         .Field("transItemCount", &Belt::transItemCount)

@@ -61,6 +61,12 @@ class Belt : public engine::Component {
     engine::Ref<CarpartStorage> toStorage;
     engine::Ref<Factory> toFactory;
     engine::Ref<CreateCarSellBuild> createCarSell;
+    /// The factory-car shop by its object path ("Site/Buildings/Sold2"), looked up at the start when
+    /// createCarSell is not set: the shop may join the scene after the belt was laid. A missing one is
+    /// logged.
+    std::string shopPath;
+    /// The key under which the belt keeps what rides on it ("" keeps nothing); a restart puts it all back on.
+    std::string recordKey;
     /// The building the belt belongs to ("" for none: always built).
     std::string buildingName;
     /// Shown only once the building is built.
@@ -80,6 +86,9 @@ class Belt : public engine::Component {
     void SetSpeed(float speed);
     void FreezeRides(bool freeze);
     void OnBuildingStatusChange();
+    // Writes what is on the belt (riding and held) into its record; restores it on creation.
+    void SaveItems() const;
+    void RestoreItems();
 
     std::vector<engine::Ref<engine::Animator>> animators_;
     bool built_ = false;

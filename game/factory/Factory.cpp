@@ -11,9 +11,11 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenFacade.h"
 #include "game/buildings/BuildingName.h"
+#include "game/core/DataManager.h"
 #include "game/core/GameData.h"
 #include "game/factory/Belt.h"
 #include "game/factory/CreatedCar.h"
+#include "game/factory/FactoryLineDataEntity.h"
 #include "game/parts/Carpart.h"
 #include "game/parts/CarpartStorage.h"
 #include "game/parts/PlaceGrid.h"
@@ -65,7 +67,62 @@ void Factory::Start() {
     });
     ShowByBuildingState();
     RefreshText();
+    RestoreBodies();
     CheckCanWork();
+}
+
+/* RECORD */
+
+CreatedCarStatus Factory::FinishedStatus() const {
+    switch (carPartName) {
+        case CarPartName::Engine:
+            return CreatedCarStatus::CarBody;
+        case CarPartName::Tire:
+            return CreatedCarStatus::AddTyre;
+        case CarPartName::Paint:
+            return CreatedCarStatus::Paint;
+        default:
+            return CreatedCarStatus::None;
+    }
+}
+
+void Factory::SaveBodies() const {
+    if (recordKey.empty()) return;
+    // Two entries: the body being worked on or waiting to leave (as it will be when done), the body waiting
+    // to come in (as it is); None for an empty place.
+    auto stage = [](const engine::GameObject* go) {
+        const CreatedCar* car =
+            go != nullptr && !go->IsDestroying() ? go->GetComponent<CreatedCar>() : nullptr;
+        return car != nullptr ? static_cast<int>(car->mCarStatus) : 0;
+    };
+    FactoryLineDataEntity record;
+    record.id = recordKey;
+    const engine::GameObject* current = mCurrentCarGo.Get();
+    record.Items.push_back(current != nullptr && !current->IsDestroying() ? static_cast<int>(FinishedStatus())
+                                                                          : 0);
+    record.Items.push_back(stage(mNextCarGo.Get()));
+    record.Store();
+}
+
+void Factory::RestoreBodies() {
+    if (recordKey.empty()) return;
+    const FactoryLineDataEntity record = DataManager::LoadData<FactoryLineDataEntity>(recordKey);
+    auto make = [this](int value) -> engine::GameObject* {
+        if (value < static_cast<int>(CreatedCarStatus::CarBody) ||
+            value > static_cast<int>(CreatedCarStatus::Done))
+            return nullptr;
+        engine::GameObject* go =
+            CreatedCar::CreateCreatedCar(BodyCarName, static_cast<CreatedCarStatus>(value));
+        if (go == nullptr) return nullptr;
+        engine::GameObject* root = mItemRootGo.Get();
+        go->SetParent(root != nullptr ? root : &gameObject(), false);
+        go->transform().SetLocalPosition({0, 0, 0});
+        go->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+        return go;
+    };
+    if (record.Items.size() > 0) mCurrentCarGo = make(record.Items[0]);
+    if (record.Items.size() > 1) mNextCarGo = make(record.Items[1]);
+    if (mCurrentCarGo.Get() != nullptr) PassOnCurrentCar();
 }
 
 bool Factory::HandleMessage(std::string_view name, std::string_view /*argument*/) {
@@ -118,6 +175,7 @@ bool Factory::CheckCanGetNewCar() const {
 
 void Factory::SetNextCar(engine::GameObject* go) {
     mNextCarGo = go;
+    SaveBodies();
     CheckCanWork();
 }
 
@@ -152,6 +210,8 @@ void Factory::Working() {
     body->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     mCurrentCarGo = body;
     mNextCarGo = nullptr;
+    // Written before the parts go, in the same frame: a quit finds either the parts or the body.
+    SaveBodies();
     if (CarpartStorage* storage = carpartStorage.Get()) {
         for (Carpart* part : storage->TryGetItem(carPartName, needCarPartNumber))
             part->Recycle();
@@ -204,6 +264,7 @@ bool Factory::PassOnCurrentCar() {
     if (belt == nullptr || body == nullptr || belt->IsPaused()) return false;
     mCurrentCarGo = nullptr;
     belt->Trans(body, false);
+    SaveBodies();
     return true;
 }
 
@@ -243,6 +304,7 @@ void Factory::Reflect(engine::TypeBuilder<Factory>& type) {
         .Field("mText", &Factory::mText)
         .Field("mNextCarGo", &Factory::mNextCarGo)
         .Field("mCurrentCarGo", &Factory::mCurrentCarGo)
+        .Field("recordKey", &Factory::recordKey)
         .Field("inputGridSize", &Factory::inputGridSize)
         .Field("builtOnlyGo", &Factory::builtOnlyGo);
 }

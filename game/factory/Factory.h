@@ -17,6 +17,7 @@
 #include "engine/core/ReflectFwd.h"
 #include "engine/tween/Tween.h"
 #include "game/core/EventDelegates.h"
+#include "game/factory/CreatedCarStatus.h"
 #include "game/parts/CarPartName.h"
 
 namespace engine {
@@ -76,6 +77,9 @@ class Factory : public engine::Component {
     engine::Ref<engine::GameObject> mNextCarGo;
     engine::Ref<engine::GameObject> mCurrentCarGo;
     ED_Void OnFactoryStatusChange;
+    /// The key under which the factory keeps the bodies it holds ("" keeps nothing). A body whose cycle had
+    /// begun comes back finished (its parts were taken), and leaves as soon as the output belt runs.
+    std::string recordKey;
     /// The slots of the input stack (x, floors, z), given to the storage's grid on creation; zero leaves the
     /// grid as it is.
     engine::Vec3 inputGridSize{0, 0, 0};
@@ -86,6 +90,10 @@ class Factory : public engine::Component {
     void RefreshText();
     void ShowByBuildingState();
     void SetUpInputGrid();
+    void SaveBodies() const;
+    void RestoreBodies();
+    // The stage a body has once this factory's work on it is done.
+    CreatedCarStatus FinishedStatus() const;
     void OnBeltStatusChange();
     // Puts the finished body on a running output belt; false when it stays.
     bool PassOnCurrentCar();

@@ -59,6 +59,7 @@ class FactoryLineTest : public testsupport::GameDataFixture {
         GameDataFixture::SetUp();
         engine::Resources::Install(*runtime);
     }
+    void OnRelaunch() override { engine::Resources::Install(*runtime); }
 
     /// A part storage of `capacity` over a (3, 4, 3) grid, awake once its grid and name are in place.
     game::CarpartStorage* Storage(const std::string& name, int capacity = 30,
@@ -90,11 +91,13 @@ class FactoryLineTest : public testsupport::GameDataFixture {
     }
     static void Wake(engine::Component* c) { c->gameObject().SetActive(true); }
     /// A factory of `kind` over its own input storage, putting its bodies on `toBelt`; woken at once.
-    game::Factory* NewFactory(const std::string& name, CarPartName kind, game::Belt* toBelt) {
+    game::Factory* NewFactory(const std::string& name, CarPartName kind, game::Belt* toBelt,
+                              const std::string& recordKey = "") {
         engine::GameObject* go = runtime->CreateObject(name);
         go->SetActive(false);
         game::CarpartStorage* storage = Storage(name + "Storage", 30, go);
         auto* factory = go->AddComponent<game::Factory>();
+        factory->recordKey = recordKey;
         factory->carPartName = kind;
         factory->carpartStorage = storage;
         factory->toBelt = toBelt;
@@ -488,6 +491,55 @@ TEST_F(FactoryLineTest, TheLastBeltParksFinishedCarsAndHoldsOneWhileTheLotIsFull
     EXPECT_FALSE(belt->isBeltPause);
     ASSERT_EQ(lot->parked.size(), 3u);
     EXPECT_EQ(lot->parked[2].Get(), cars[2]);
+}
+
+TEST_F(FactoryLineTest, AQuitLosesNothingOnTheBeltsOrInTheFactories) {
+    // Engines ride a part belt into the engine factory's stack; the factory works on a body; a quit comes.
+    auto build = [this](game::Belt*& partBelt, game::Factory*& engines, game::Belt*& out) {
+        out = NewBelt("BodyBelt1", {0, 0, 0});
+        out->recordKey = "TestBodyBelt1";
+        game::Factory* tires = NewFactory("Tires", CarPartName::Tire, nullptr);
+        out->toFactory = tires;
+        Wake(out);
+        engines = NewFactory("Engines", CarPartName::Engine, out, "TestEngineBodies");
+        partBelt = NewBelt("EngineBelt", {0, 0, -10}, 6);
+        partBelt->recordKey = "TestEngineBelt";
+        partBelt->toStorage = engines->carpartStorage;
+        Wake(partBelt);
+    };
+    game::Belt* partBelt = nullptr;
+    game::Factory* engines = nullptr;
+    game::Belt* out = nullptr;
+    build(partBelt, engines, out);
+    Fill(engines->carpartStorage.Get(), CarPartName::Engine, 12);
+    ASSERT_TRUE(engines->IsWorking);
+    game::CarpartStorage* bed = Storage("Bed");
+    Fill(bed, CarPartName::Engine, 3);
+    for (game::Carpart* part : bed->TryGetItem(CarPartName::Engine, 3))
+        partBelt->Trans(&part->gameObject(), false);
+    Frames(30);
+    ASSERT_EQ(partBelt->transItemCount, 3);
+    ASSERT_TRUE(engines->IsWorking);
+
+    Relaunch(engine::Date{2026, 3, 15});
+    build(partBelt, engines, out);
+    Frames(1);
+    // The body whose engines were taken comes back finished and leaves at once; the riding parts ride again.
+    EXPECT_EQ(Bodies(), 1u);
+    EXPECT_EQ(engines->mCurrentCarGo.Get(), nullptr);
+    EXPECT_EQ(out->transItemCount, 1);
+    EXPECT_EQ(partBelt->transItemCount, 3);
+    EXPECT_EQ(engines->carpartStorage.Get()->GetItemStoredCount(), 2);
+    ASSERT_TRUE(RunUntil([&] { return partBelt->transItemCount == 0 && out->HeldItem() != nullptr; }));
+    EXPECT_EQ(engines->carpartStorage.Get()->GetItemStoredCount(), 5);
+    EXPECT_EQ(out->HeldItem()->GetComponent<game::CreatedCar>()->mCarStatus, CreatedCarStatus::CarBody);
+
+    // A second quit finds the body still waiting at the belt's end, once.
+    Relaunch(engine::Date{2026, 3, 16});
+    build(partBelt, engines, out);
+    ASSERT_TRUE(RunUntil([&] { return out->HeldItem() != nullptr; }));
+    EXPECT_EQ(Bodies(), 1u);
+    EXPECT_EQ(engines->carpartStorage.Get()->GetItemStoredCount(), 5);
 }
 
 /* THE CAR'S LOOKS */
