@@ -77,6 +77,8 @@ void Belt::Start() {
     if (!toStorage && !toFactory && !createCarSell && shopPath.empty())
         engine::Log::Warning("Belt '" + Name() + "': no destination (toStorage, toFactory or createCarSell)");
     GameData::OnBuildingStatusChange.Connect(this, [this] { OnBuildingStatusChange(); });
+    // The segments' animators may have woken after the belt and reset "Speed" to its default.
+    SetSpeed(!isBeltPause && transItemCount > 0 ? 1.0f : 0.0f);
     built_ = IsBuilt();
     for (const engine::Ref<engine::GameObject>& ref : builtOnlyGo) {
         if (engine::GameObject* go = ref.Get()) go->SetActive(built_);
