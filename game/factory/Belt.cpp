@@ -276,7 +276,7 @@ void Belt::RestoreItems() {
                 go = pool->CreatePool(CarPartResourcePath(static_cast<CarPartName>(value)), nullptr);
         } else if (value >= static_cast<int>(CreatedCarStatus::CarBody) &&
                    value <= static_cast<int>(CreatedCarStatus::Done)) {
-            go = CreatedCar::CreateCreatedCar(Factory::BodyCarName, static_cast<CreatedCarStatus>(value));
+            go = CreatedCar::CreateAtStage(static_cast<CreatedCarStatus>(value));
         }
         if (go == nullptr) {
             engine::Log::Warning("Belt '" + Name() + "': stored item " + std::to_string(value) +

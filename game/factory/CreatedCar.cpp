@@ -36,6 +36,18 @@ engine::GameObject* CreatedCar::CreateCreatedCar(const std::string& /*carName*/,
     return go;
 }
 
+engine::GameObject* CreatedCar::CreateAtStage(CreatedCarStatus stage) {
+    engine::GameObject* go = CreateCreatedCar("Halley", CreatedCarStatus::CarBody);
+    CreatedCar* car = go != nullptr ? go->GetComponent<CreatedCar>() : nullptr;
+    if (car == nullptr) return go;
+    for (CreatedCarStatus step : {CreatedCarStatus::AddTyre, CreatedCarStatus::Paint}) {
+        if (static_cast<int>(step) > static_cast<int>(stage) || stage == CreatedCarStatus::Done) break;
+        car->ChangeCarStatus(step, false);
+    }
+    if (stage == CreatedCarStatus::Done) car->ChangeCarStatus(CreatedCarStatus::Done, false);
+    return go;
+}
+
 void CreatedCar::Awake() {
     if (testCarMove.Get() == nullptr) {
         TestCarMove* mover = gameObject().GetComponent<TestCarMove>();

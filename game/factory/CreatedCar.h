@@ -36,6 +36,10 @@ class CreatedCar : public CarBase {
     /// when the resource is missing.
     static engine::GameObject* CreateCreatedCar(const std::string& carName, CreatedCarStatus toStatus);
 
+    /// A body that has been through the line up to `stage` (CarBody, AddTyre, Paint or Done), every earlier
+    /// stage's look applied too, at once: how a stored body comes back. None when the resource is missing.
+    static engine::GameObject* CreateAtStage(CreatedCarStatus stage);
+
     void Awake() override;
 
     /// Shows the stage `toStatus` (animated when `withAni`): CarBody the bare body, low, wheels hidden;

@@ -111,8 +111,7 @@ void Factory::RestoreBodies() {
         if (value < static_cast<int>(CreatedCarStatus::CarBody) ||
             value > static_cast<int>(CreatedCarStatus::Done))
             return nullptr;
-        engine::GameObject* go =
-            CreatedCar::CreateCreatedCar(BodyCarName, static_cast<CreatedCarStatus>(value));
+        engine::GameObject* go = CreatedCar::CreateAtStage(static_cast<CreatedCarStatus>(value));
         if (go == nullptr) return nullptr;
         engine::GameObject* root = mItemRootGo.Get();
         go->SetParent(root != nullptr ? root : &gameObject(), false);

@@ -547,18 +547,22 @@ TEST_F(FactoryLineTest, AQuitLosesNothingOnTheBeltsOrInTheFactories) {
 TEST_F(FactoryLineTest, EachStageShowsItsLookAndARestoredFinishedCarLooksFinished) {
     struct Case {
         CreatedCarStatus status;
+        bool atStage;  // brought back from the store with every earlier stage
         bool wheels;
         float bodyY;
         bool painted;
     };
     const Case cases[] = {
-        {CreatedCarStatus::CarBody, false, game::CreatedCar::BodyLowY, false},
-        {CreatedCarStatus::AddTyre, true, game::CreatedCar::BodyHighY, false},
-        {CreatedCarStatus::Done, true, game::CreatedCar::BodyHighY, true},
+        {CreatedCarStatus::CarBody, false, false, game::CreatedCar::BodyLowY, false},
+        {CreatedCarStatus::AddTyre, false, true, game::CreatedCar::BodyHighY, false},
+        {CreatedCarStatus::Done, false, true, game::CreatedCar::BodyHighY, true},
+        {CreatedCarStatus::AddTyre, true, true, game::CreatedCar::BodyHighY, false},
+        {CreatedCarStatus::Paint, true, true, game::CreatedCar::BodyHighY, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.status));
-        engine::GameObject* go = game::CreatedCar::CreateCreatedCar("Halley", c.status);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.status)) + (c.atStage ? " at stage" : ""));
+        engine::GameObject* go = c.atStage ? game::CreatedCar::CreateAtStage(c.status)
+                                           : game::CreatedCar::CreateCreatedCar("Halley", c.status);
         ASSERT_NE(go, nullptr);
         auto* car = go->GetComponent<game::CreatedCar>();
         EXPECT_EQ(car->mCarStatus, c.status);
