@@ -24,6 +24,7 @@
 #include "game/parts/PlaceGrid.h"
 #include "game/sales/CreateCarSellBuild.h"
 #include "game/vehicles/CrashTruck.h"
+#include "game/vehicles/JoystickControl.h"
 #include "tests/game/core/GameDataFixture.h"
 
 namespace {
@@ -188,11 +189,13 @@ TEST_F(FactoryLineTest, ALoadingZoneLoadsNothingWhenItsBeltCannotTakeParts) {
         bool paused;
         const char* building;  // the belt's building, not built
         bool truckInZone;
+        bool steering;  // the player holds the stick
     };
     const Case cases[] = {
-        {"paused belt", true, "", true},
-        {"belt not built", false, "CrashFactory2.WorkStation1", true},
-        {"no truck", false, "", false},
+        {"paused belt", true, "", true, false},
+        {"belt not built", false, "CrashFactory2.WorkStation1", true, false},
+        {"no truck", false, "", false, false},
+        {"truck still driving", false, "", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,10 +212,18 @@ TEST_F(FactoryLineTest, ALoadingZoneLoadsNothingWhenItsBeltCannotTakeParts) {
         Wake(belt);
         if (c.paused) belt->BeltPause();
         if (c.truckInZone) zone->crashTruck = truck;
+        auto* stick = runtime->CreateObject("Joystick")->AddComponent<game::JoystickControl>();
+        stick->IsTouching = c.steering;
+        zone->joystickControl = stick;
         Frames(30);  // past any earlier load's throttle
         EXPECT_FALSE(zone->TryLoad());
         EXPECT_EQ(truck->Storage()->GetItemStoredCount(), 3);
         EXPECT_EQ(belt->transItemCount, 0);
+        if (c.steering) {
+            stick->IsTouching = false;
+            EXPECT_TRUE(zone->TryLoad());
+            EXPECT_EQ(belt->transItemCount, 1);
+        }
     }
 }
 
