@@ -1,8 +1,15 @@
 #include "game/factory/FactoryRegistration.h"
 
+#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
+#include "game/factory/AddPartsCommand.h"
+#include "game/factory/Belt.h"
+#include "game/factory/BeltItemMove.h"
+#include "game/factory/BeltTrigger.h"
+#include "game/factory/CarBeltFactory.h"
 #include "game/factory/CreatedCar.h"
 #include "game/factory/CreatedCarStatus.h"
+#include "game/factory/Factory.h"
 
 namespace game {
 
@@ -12,6 +19,17 @@ void RegisterFactoryTypes() {
         "CreatedCarStatus",
         {{"None", 0}, {"CarBody", 1}, {"AddTyre", 2}, {"Paint", 3}, {"Wash", 4}, {"Done", 5}});
     r.Add<CreatedCar>("CreatedCar");
+    r.Add<Belt>("Belt");
+    r.Add<BeltItemMove>("BeltItemMove");
+    r.Add<BeltTrigger>("BeltTrigger");
+    r.Add<CarBeltFactory>("CarBeltFactory");
+    r.Add<Factory>("Factory");
+
+    static bool commandsAdded = false;
+    if (!commandsAdded) {
+        commandsAdded = true;
+        engine::Console::AddCommandProvider(&AddPartsCommand::Register);
+    }
 }
 
 }  // namespace game
