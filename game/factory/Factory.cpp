@@ -18,7 +18,6 @@
 #include "game/factory/FactoryLineDataEntity.h"
 #include "game/parts/Carpart.h"
 #include "game/parts/CarpartStorage.h"
-#include "game/parts/PlaceGrid.h"
 
 namespace game {
 
@@ -34,20 +33,7 @@ constexpr float FallbackTailSeconds = 0.3f;
 
 void Factory::Awake() {
     if (!mFactoryAnimator) mFactoryAnimator = gameObject().GetComponentInChildren<engine::Animator>(true);
-    SetUpInputGrid();
     if (Belt* belt = toBelt.Get()) belt->OnBeltStatusChange.Connect(this, [this] { OnBeltStatusChange(); });
-}
-
-void Factory::SetUpInputGrid() {
-    CarpartStorage* storage = carpartStorage.Get();
-    // Found here, not through the storage: it may not have woken yet.
-    PlaceGrid* grid =
-        storage != nullptr ? storage->gameObject().GetComponentInChildren<PlaceGrid>(true) : nullptr;
-    const glm::ivec3 size(inputGridSize);
-    if (grid == nullptr || size.x <= 0 || size.y <= 0 || size.z <= 0) return;
-    grid->SetGridSize(size);
-    // A storage that woke first stacked its parts on the empty grid: stack them again.
-    if (storage->SlotCount() > 0) storage->ReloadStorage();
 }
 
 void Factory::Start() {
@@ -304,7 +290,6 @@ void Factory::Reflect(engine::TypeBuilder<Factory>& type) {
         .Field("mNextCarGo", &Factory::mNextCarGo)
         .Field("mCurrentCarGo", &Factory::mCurrentCarGo)
         .Field("recordKey", &Factory::recordKey)
-        .Field("inputGridSize", &Factory::inputGridSize)
         .Field("builtOnlyGo", &Factory::builtOnlyGo);
 }
 

@@ -80,16 +80,12 @@ class Factory : public engine::Component {
     /// The key under which the factory keeps the bodies it holds ("" keeps nothing). A body whose cycle had
     /// begun comes back finished (its parts were taken), and leaves as soon as the output belt runs.
     std::string recordKey;
-    /// The slots of the input stack (x, floors, z), given to the storage's grid on creation; zero leaves the
-    /// grid as it is.
-    engine::Vec3 inputGridSize{0, 0, 0};
     /// Shown only once the building is built (the press, the count).
     std::vector<engine::Ref<engine::GameObject>> builtOnlyGo;
 
   private:
     void RefreshText();
     void ShowByBuildingState();
-    void SetUpInputGrid();
     void SaveBodies() const;
     void RestoreBodies();
     // The stage a body has once this factory's work on it is done.

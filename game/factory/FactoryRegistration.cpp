@@ -1,8 +1,6 @@
 #include "game/factory/FactoryRegistration.h"
 
-#include "engine/automation/Console.h"
 #include "engine/core/Reflect.h"
-#include "game/factory/AddPartsCommand.h"
 #include "game/factory/Belt.h"
 #include "game/factory/BeltItemMove.h"
 #include "game/factory/BeltTrigger.h"
@@ -24,12 +22,6 @@ void RegisterFactoryTypes() {
     r.Add<BeltTrigger>("BeltTrigger");
     r.Add<CarBeltFactory>("CarBeltFactory");
     r.Add<Factory>("Factory");
-
-    static bool commandsAdded = false;
-    if (!commandsAdded) {
-        commandsAdded = true;
-        engine::Console::AddCommandProvider(&AddPartsCommand::Register);
-    }
 }
 
 }  // namespace game

@@ -32,10 +32,11 @@ namespace {
 using game::CarPartName;
 using game::CreatedCarStatus;
 
-// A lot that parks every car it is offered while it has room, as the factory-car shop's lot will, and says
-// so on its count-changed event.
+// A lot that parks every car it is offered while it has room (`room` places, whatever spaces the lot has
+// bought), as the factory-car shop's lot does, and says so on its count-changed event.
 class FixtureLot : public game::CreateParkingControl {
   public:
+    int GetEmptyCount() const override { return room - CurrentCount; }
     bool EnterTheParking(game::CreatedCar* car) override {
         if (car == nullptr || GetEmptyCount() <= 0) return false;
         parked.emplace_back(car);
@@ -48,6 +49,7 @@ class FixtureLot : public game::CreateParkingControl {
         OnStorageCountChange.Raise();
     }
     std::vector<engine::Ref<game::CreatedCar>> parked;
+    int room = 0;
 };
 
 // Small pieces of the factory line built by hand: storages, short belts (a route of a few points), factories
@@ -477,7 +479,7 @@ TEST_F(FactoryLineTest, APartReachingAFullStorageWaitsAtTheBeltEndUntilThereIsRo
 TEST_F(FactoryLineTest, TheLastBeltParksFinishedCarsAndHoldsOneWhileTheLotIsFull) {
     engine::GameObject* shopGo = runtime->CreateObject("Sold2");
     auto* lot = runtime->CreateObject("Sold2ParkingIn", shopGo)->AddComponent<FixtureLot>();
-    lot->MaxCapacity = 2;
+    lot->room = 2;
     auto* shop = shopGo->AddComponent<game::CreateCarSellBuild>();
     shop->parkingTrigger = lot;
     game::Belt* belt = NewBelt("CarBeltToShop", {0, 0, 0});
