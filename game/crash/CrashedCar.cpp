@@ -27,9 +27,10 @@ namespace {
 constexpr float DentTilt = 24.0f;
 constexpr float DentDepth = 0.14f;
 // The crushed look: Crashed's random gloss and grime, kept dull and grimy enough to read as rust over a
-// faded coat (a glossy wreck reads as a parked car).
+// faded coat (a glossy wreck reads as a parked car, a fully dirty one as a lump of mud).
 constexpr float MaxWreckGloss = 0.12f;
-constexpr float MaxWreckCleanliness = 0.4f;
+constexpr float MinWreckCleanliness = 0.3f;
+constexpr float MaxWreckCleanliness = 0.5f;
 
 }  // namespace
 
@@ -129,8 +130,15 @@ void CrashedCar::ChangeMaterial(int matNo) {
     if (CarMaterial* paint = carMaterial.Get()) paint->ChangeMaterial(matNo);
 }
 
+void CrashedCar::SetSolid(bool solid) {
+    // A carried wreck moves with its truck: as a solid kinematic body it would shove the wrecks and trucks
+    // it passes with unlimited force.
+    if (engine::BoxCollider* box = gameObject().GetComponent<engine::BoxCollider>()) box->isTrigger = !solid;
+}
+
 void CrashedCar::ChangeToTransState() {
     isTransStatus = true;
+    SetSolid(false);
     if (engine::Rigidbody* body = rb.Get()) {
         body->isKinematic = true;
         body->SetVelocity({0, 0, 0});
@@ -142,6 +150,7 @@ void CrashedCar::ChangeToRecycleState(CrashedCarStorage* storage) {
     if (storage != nullptr) gameObject().SetParent(&storage->gameObject(), true);
     crashedCarStorage = storage;
     isTransStatus = false;
+    SetSolid(true);
     if (engine::Rigidbody* body = rb.Get()) {
         body->isKinematic = false;
         body->WakeUp();

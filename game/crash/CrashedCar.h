@@ -48,7 +48,7 @@ class CrashedCar : public engine::Component {
     /// keeps the colour it was given).
     void ChangeMaterial(int matNo);
     int GetMatColor() const { return mMatNo; }
-    /// Being carried: hits are ignored and the body is kinematic.
+    /// Being carried: hits are ignored, the body is kinematic and its box a trigger (it shoves nothing).
     void ChangeToTransState();
     /// On the pile `storage`: parented to it (keeping its place), hittable, a dynamic body given a small hop.
     void ChangeToRecycleState(CrashedCarStorage* storage);
@@ -104,6 +104,7 @@ class CrashedCar : public engine::Component {
 
   private:
     void OnBreaker(engine::Collider& other);
+    void SetSolid(bool solid);
     void ShowDents();
     void Flatten();
     void PlayEffect(const char* resource) const;

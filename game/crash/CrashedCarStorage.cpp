@@ -1,6 +1,7 @@
 #include "game/crash/CrashedCarStorage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,14 @@
 #include "game/crash/CrashedCar.h"
 
 namespace game {
+
+namespace {
+
+// Wrecks closer than this (either way, on the pile) may overlap; a wreck lands this much above them.
+constexpr float WreckReach = 3.0f;
+constexpr float WreckStep = 1.6f;
+
+}  // namespace
 
 int CrashedCarStorage::GetEmptyCount() const {
     return MaxCapacity - CurrentCount - tempMovingCount;
@@ -62,8 +71,15 @@ void CrashedCarStorage::AddCar(CrashedCar* crashCar) {
                     [crashCar](const engine::Ref<CrashedCar>& r) { return r.Get() == crashCar; });
     if (!held) crashedCarList.emplace_back(crashCar);
     SaveData();
-    const engine::Vec3 spot{engine::Random::Range(-dropHalfSize.x, dropHalfSize.x), dropHeight,
-                            engine::Random::Range(-dropHalfSize.z, dropHalfSize.z)};
+    engine::Vec3 spot{engine::Random::Range(-dropHalfSize.x, dropHalfSize.x), dropHeight,
+                      engine::Random::Range(-dropHalfSize.z, dropHalfSize.z)};
+    // Landing inside another wreck would make the two fly apart: it lands above whatever lies there.
+    for (const CrashedCar* other : Cars()) {
+        if (other == crashCar) continue;
+        const engine::Vec3 at = other->transform().LocalPosition();
+        if (std::abs(at.x - spot.x) < WreckReach && std::abs(at.z - spot.z) < WreckReach)
+            spot.y = std::max(spot.y, at.y + WreckStep);
+    }
     crashCar->DropOnto(this, spot);
 }
 

@@ -190,7 +190,8 @@ TEST_F(CrashedCarTest, EveryComputerRaceCarHasACrushedWreckModel) {
         EXPECT_EQ(car->crushPivot->transform().LocalScale(), engine::Vec3(10, 10, 10));
         // The crushed look: dull, grimy, and two dents in [30, 80).
         EXPECT_LE(car->carMaterial->metalValue, 0.12f);
-        EXPECT_LE(car->carMaterial->dirtValue, 0.4f);
+        EXPECT_GE(car->carMaterial->dirtValue, 0.3f);
+        EXPECT_LE(car->carMaterial->dirtValue, 0.5f);
         EXPECT_EQ(car->dentPanels.size(), 2u);
         for (float w : {car->dentWeight0, car->dentWeight1}) {
             EXPECT_GE(w, 30);
