@@ -45,9 +45,13 @@ void CrashedCarStorage::LoadData() {
     size_t dropped = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const CrashCarData& entry = entries[i];
-        // One above the other over the pile, each falling onto the ones below.
-        const float height = 2.0f * static_cast<float>(i - dropped) + 3.0f;
-        CrashedCar* car = CrashedCar::Create(entry.carName, entry.color, &gameObject(), {0, height, 0},
+        // One above the other, each falling onto the ones below; spread over six spots of the drop area, so
+        // that a full pile does not come down as one tall tower and spill over the kerbs.
+        const size_t n = i - dropped;
+        const float height = 2.0f * static_cast<float>(n) + 3.0f;
+        const engine::Vec3 spot{dropHalfSize.x * (static_cast<float>(n % 3) - 1.0f), height,
+                                dropHalfSize.z * 0.8f * ((n / 3) % 2 == 0 ? -1.0f : 1.0f)};
+        CrashedCar* car = CrashedCar::Create(entry.carName, entry.color, &gameObject(), spot,
                                              engine::Random::Range(-40.0f, 40.0f));
         if (car == nullptr) {
             engine::Log::Error("CrashedCarStorage '" + storageName + "': stored wreck " +
