@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/TansyUtils.h"
 #include "game/crash/RacingCollectCrashCarTruck.h"
 #include "game/crash/RewardCollectCrashCarControl.h"
 #include "game/crash/RewardCollectCrashCarTruck.h"
@@ -234,6 +235,58 @@ TEST_F(TowTruckTest, TheRacingTruckMakesOneTripPerCallAndItsWreckVanishesAtTheDr
     EXPECT_EQ(pile->CurrentCount, 0);
     EXPECT_EQ(LiveWrecks(), 0u);
     EXPECT_TRUE(racing->CheckMoveOut());
+}
+
+TEST_F(TowTruckTest, TheShippedPathsRunFromTheEntryToTheDropPointsBesideThePile) {
+    engine::GameObject* ground = game::TansyUtils::InstantiateTemplate("Entities/Prefabs/Site/CrashGround");
+    engine::GameObject* delivery =
+        game::TansyUtils::InstantiateTemplate("Entities/Prefabs/CrashCar/CrashDelivery");
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(delivery, nullptr);
+    auto at = [](engine::GameObject* root, const std::string& path) {
+        engine::GameObject* go = root->FindChild(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? go->transform().Position() : engine::Vec3(1e6f);
+    };
+    auto ends = [&](const std::string& path) {
+        auto* carPath = delivery->FindChild("CrashPaths/" + path)->GetComponent<game::CarPath>();
+        const std::vector<engine::GameObject*> points = carPath->Points();
+        return std::pair{carPath->transform().Position(), points.back()->transform().Position()};
+    };
+    const engine::Vec3 entry = at(ground, "TowTruckEntry");
+    const engine::Vec3 drop = at(ground, "WreckPile/DropPoint");
+    const engine::Vec3 rewardDrop = at(ground, "WreckPile/RewardDropPoint");
+    const engine::Vec3 parked = at(delivery, "RewardCollectCrashCarControl");
+    struct Case {
+        const char* path;
+        engine::Vec3 from;
+        float slack;  // how far from `from` a path may start (a lane beside the entry)
+        engine::Vec3 to;
+        float endSlack;  // how far from `to` it may end (the ways out leave by the site's edge)
+    };
+    for (const Case& c : {Case{"TowMoveInPath", entry, 0, drop, 0}, Case{"TowMoveOutPath", drop, 0, entry, 1},
+                          Case{"RewardMoveInPath", entry, 2.5f, rewardDrop, 0},
+                          Case{"RewardMoveOutPath", rewardDrop, 0, entry, 12.5f},
+                          Case{"RewardEndPath", rewardDrop, 0, parked, 0}}) {
+        SCOPED_TRACE(c.path);
+        const auto [start, end] = ends(c.path);
+        EXPECT_LE(glm::length(start - c.from), c.slack + 1e-3f);
+        EXPECT_LE(glm::length(end - c.to), c.endSlack + 1e-3f);
+    }
+    EXPECT_LT(glm::length(at(delivery, "CollectCrashCarTruck") - entry), 1e-3f);
+    // The pile holds 20, and its drop area lies inside its kerbs.
+    const game::CrashedCarStorage* shipped =
+        ground->FindChild("WreckPile")->GetComponent<game::CrashedCarStorage>();
+    ASSERT_NE(shipped, nullptr);
+    EXPECT_EQ(shipped->MaxCapacity, 20);
+    const engine::Vec3 middle = at(ground, "WreckPile");
+    EXPECT_LT(middle.x + shipped->dropHalfSize.x, at(ground, "WreckPile/KerbEast").x);
+    EXPECT_LT(middle.z + shipped->dropHalfSize.z, at(ground, "WreckPile/KerbNorth").z);
+    EXPECT_GT(middle.z - shipped->dropHalfSize.z, at(ground, "WreckPile/KerbSouth").z);
+    // The racing truck starts where it stands and drops on the race zone.
+    const auto [raceStart, raceDrop] = ends("RacingMoveInPath");
+    EXPECT_LT(glm::length(at(delivery, "RacingCollectCrashCarTruck") - raceStart), 1e-3f);
+    EXPECT_TRUE(raceDrop.x > 76 && raceDrop.x < 138 && raceDrop.z > 24 && raceDrop.z < 88);
 }
 
 }  // namespace
