@@ -9,10 +9,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/data/Prefs.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/cars/CarMaterial.h"
 #include "game/config/AIRacingTemplate.h"
 #include "game/parts/Carpart.h"
+#include "game/platform/desktop/DesktopBridge.h"
+#include "game/platform/desktop/DesktopPlatform.h"
 #include "tests/game/crash/CrashFixture.h"
 
 namespace {
@@ -59,7 +62,16 @@ TEST_F(CrashedCarTest, AWreckBreaksOnceItsLifeIsGoneByTheTrucksDamage) {
         CrashedCar* car = WreckOnPile();
         ASSERT_FALSE(car->isTransStatus);
         const size_t tasksBefore = tasks.size();
+        std::vector<float> rumbles;
+        game::DesktopPlatform::Bridge()->SetRumble(
+            [&](float strength, float) { rumbles.push_back(strength); });
+        engine::Input::SetGamepadConnected(true);
         EXPECT_EQ(HitsToBreak(car, truck), c.hits);
+        engine::Input::Reset();
+        // A light tap for each hit that leaves life, a heavy one for the break.
+        ASSERT_EQ(rumbles.size(), static_cast<size_t>(c.hits));
+        for (size_t i = 0; i + 1 < rumbles.size(); ++i)
+            EXPECT_LT(rumbles[i], rumbles.back());
         RunFor(0.1);
         EXPECT_EQ(LiveWrecks(), 0u);
         EXPECT_EQ(pile->CurrentCount, 0);
