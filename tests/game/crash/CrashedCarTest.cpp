@@ -154,7 +154,8 @@ TEST_F(CrashedCarTest, EachWreckLeavesExactlyOnePartOfAKindWithEqualChance) {
     for (int i = 0; i < bed->SlotCount(); ++i)
         if (game::Carpart* part = bed->ItemAt(i)) ++kinds[part->carPartName];
     EXPECT_EQ(kinds.count(game::CarPartName::None), 0u);
-    // 45 draws of three equally likely kinds: each kind shows up (a kind missing has odds of about 1e-8).
+    // 45 draws of three equally likely kinds: each kind comes at least five times (fewer has odds of about 4
+    // in 10,000, and the draws are seeded per test).
     for (game::CarPartName kind :
          {game::CarPartName::Paint, game::CarPartName::Engine, game::CarPartName::Tire})
         EXPECT_GE(kinds[kind], 5) << game::CarPartNameText(kind);
