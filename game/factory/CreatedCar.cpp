@@ -30,6 +30,9 @@ engine::GameObject* CreatedCar::CreateCreatedCar(const std::string& /*carName*/,
     if (rt == nullptr || original == nullptr) return nullptr;
     engine::GameObject* go = rt->Instantiate(*original, nullptr);
     if (go == nullptr) return nullptr;
+    // Named by its model, as the lots and scripts find every car ("Hadar", not the copy's "(Clone)").
+    const std::string path = BodyResourcePath;
+    go->SetName(path.substr(path.find_last_of('/') + 1));
     CreatedCar* car = go->GetComponent<CreatedCar>();
     if (car == nullptr) car = go->AddComponent<CreatedCar>();
     car->ChangeCarStatus(toStatus, false);

@@ -17,8 +17,13 @@ namespace game {
 
 namespace {
 
+// Every part storage, inactive ones too. A storage on an object that has not woken yet (the crushing truck
+// parked away) has not read its record: it is read here, so the answer is what the storage holds, not 0.
 std::vector<CarpartStorage*> AllPartStorages(const engine::Runtime& runtime) {
-    return runtime.FindObjectsOfType<CarpartStorage>(true);
+    std::vector<CarpartStorage*> all = runtime.FindObjectsOfType<CarpartStorage>(true);
+    for (CarpartStorage* storage : all)
+        storage->InitStorage();
+    return all;
 }
 
 std::string StorageKey(const CarpartStorage& storage) {
