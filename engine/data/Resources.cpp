@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -126,7 +125,11 @@ std::optional<std::string> ReadFile(const std::string& file, const std::string& 
         Log::Error(what + ": cannot open " + file);
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read as one block of the size found above (a character at a time is slow under the sanitizers); a file
+    // cut short meanwhile gives what it still holds.
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         Log::Error(what + ": error reading " + file);
         return std::nullopt;
