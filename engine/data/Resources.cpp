@@ -34,7 +34,16 @@ struct BuildingPrefab {
 struct State {
     std::string root = GH_CONTENT_DIR;
     std::vector<BuildingPrefab> building;  // outermost first
+    // Scene and prefab documents parsed in this process, by their whole text: every run (each test's, each
+    // restart's) builds its objects from the same files, and parsing them again was nearly half of a scene
+    // load under the sanitizers. An edited file is a new text; a malformed one is not kept, so it is logged
+    // at every load.
+    std::unordered_map<std::string, std::shared_ptr<const Json>> parsed;
+    size_t parsedBytes = 0;
 };
+
+// Past this much text the parsed documents are dropped and parsed again as needed.
+constexpr size_t MaxParsedBytes = 64u << 20;
 
 State& S() {
     static State state;
@@ -137,6 +146,21 @@ std::optional<std::string> ReadFile(const std::string& file, const std::string& 
     return text;
 }
 
+std::shared_ptr<const Json> ParseDocument(std::string text, const std::string& label) {
+    State& s = S();
+    if (auto it = s.parsed.find(text); it != s.parsed.end()) return it->second;
+    std::optional<Json> doc = SceneData::Parse(text, label);
+    if (!doc) return nullptr;
+    if (s.parsedBytes + text.size() > MaxParsedBytes) {
+        s.parsed.clear();
+        s.parsedBytes = 0;
+    }
+    auto shared = std::make_shared<const Json>(std::move(*doc));
+    s.parsedBytes += text.size();
+    s.parsed.emplace(std::move(text), shared);
+    return shared;
+}
+
 std::string LastSegment(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -155,9 +179,9 @@ std::unique_ptr<GameObject> BuildPrefab(Runtime& rt, const std::string& path) {
         case Lookup::Found:
             break;
     }
-    const std::optional<std::string> text = ReadFile(file, label);
+    std::optional<std::string> text = ReadFile(file, label);
     if (!text) return nullptr;
-    const std::optional<Json> doc = SceneData::Parse(*text, label);
+    const std::shared_ptr<const Json> doc = ParseDocument(std::move(*text), label);
     if (!doc) return nullptr;
     s.building.push_back({path, {}});
     std::unique_ptr<GameObject> root =
@@ -289,9 +313,9 @@ bool Resources::LoadSceneInto(Runtime& rt, Scene& scene, const std::string& name
         case Lookup::Found:
             break;
     }
-    const std::optional<std::string> text = ReadFile(file, label);
+    std::optional<std::string> text = ReadFile(file, label);
     if (!text) return false;
-    const std::optional<Json> doc = SceneData::Parse(*text, label);
+    const std::shared_ptr<const Json> doc = ParseDocument(std::move(*text), label);
     if (!doc) return false;
     return SceneData::BuildScene(rt, scene, *doc, label, &Resources::LoadPrefab);
 }
