@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -129,10 +129,16 @@ ClipCache& Cache() {
     return cache;
 }
 
+// Copied in blocks through the stream buffer: a character at a time through stream iterators took most of a
+// scene load's audio under the sanitizers.
 bool ReadFile(const std::string& file, std::vector<uint8_t>& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string read = std::move(bytes).str();
+    out.resize(read.size());
+    if (!read.empty()) std::memcpy(out.data(), read.data(), read.size());
     return !in.bad();
 }
 

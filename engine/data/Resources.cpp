@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <unordered_map>
@@ -35,7 +34,16 @@ struct BuildingPrefab {
 struct State {
     std::string root = GH_CONTENT_DIR;
     std::vector<BuildingPrefab> building;  // outermost first
+    // Scene and prefab documents parsed in this process, by their whole text: every run (each test's, each
+    // restart's) builds its objects from the same files, and parsing them again was nearly half of a scene
+    // load under the sanitizers. An edited file is a new text; a malformed one is not kept, so it is logged
+    // at every load.
+    std::unordered_map<std::string, std::shared_ptr<const Json>> parsed;
+    size_t parsedBytes = 0;
 };
+
+// Past this much text the parsed documents are dropped and parsed again as needed.
+constexpr size_t MaxParsedBytes = 64u << 20;
 
 State& S() {
     static State state;
@@ -126,12 +134,31 @@ std::optional<std::string> ReadFile(const std::string& file, const std::string& 
         Log::Error(what + ": cannot open " + file);
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read as one block of the size found above (a character at a time is slow under the sanitizers); a file
+    // cut short meanwhile gives what it still holds.
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     if (in.bad()) {
         Log::Error(what + ": error reading " + file);
         return std::nullopt;
     }
     return text;
+}
+
+std::shared_ptr<const Json> ParseDocument(std::string text, const std::string& label) {
+    State& s = S();
+    if (auto it = s.parsed.find(text); it != s.parsed.end()) return it->second;
+    std::optional<Json> doc = SceneData::Parse(text, label);
+    if (!doc) return nullptr;
+    if (s.parsedBytes + text.size() > MaxParsedBytes) {
+        s.parsed.clear();
+        s.parsedBytes = 0;
+    }
+    auto shared = std::make_shared<const Json>(std::move(*doc));
+    s.parsedBytes += text.size();
+    s.parsed.emplace(std::move(text), shared);
+    return shared;
 }
 
 std::string LastSegment(const std::string& path) {
@@ -152,9 +179,9 @@ std::unique_ptr<GameObject> BuildPrefab(Runtime& rt, const std::string& path) {
         case Lookup::Found:
             break;
     }
-    const std::optional<std::string> text = ReadFile(file, label);
+    std::optional<std::string> text = ReadFile(file, label);
     if (!text) return nullptr;
-    const std::optional<Json> doc = SceneData::Parse(*text, label);
+    const std::shared_ptr<const Json> doc = ParseDocument(std::move(*text), label);
     if (!doc) return nullptr;
     s.building.push_back({path, {}});
     std::unique_ptr<GameObject> root =
@@ -286,9 +313,9 @@ bool Resources::LoadSceneInto(Runtime& rt, Scene& scene, const std::string& name
         case Lookup::Found:
             break;
     }
-    const std::optional<std::string> text = ReadFile(file, label);
+    std::optional<std::string> text = ReadFile(file, label);
     if (!text) return false;
-    const std::optional<Json> doc = SceneData::Parse(*text, label);
+    const std::shared_ptr<const Json> doc = ParseDocument(std::move(*text), label);
     if (!doc) return false;
     return SceneData::BuildScene(rt, scene, *doc, label, &Resources::LoadPrefab);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontImpl.h"
@@ -64,8 +64,14 @@ float Font::Impl::Kern(char32_t a, char32_t b, float pixelSize) {
 Font::Font(bool bold) : impl_(new Impl) {
     impl_->bold = bold;
     const char* path = bold ? BoldPath : RegularPath;
+    // Copied in blocks through the stream buffer (a character at a time is slow under the sanitizers).
     std::ifstream in(path, std::ios::binary);
-    if (in) impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in) {
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string read = std::move(bytes).str();
+        impl_->data.assign(read.begin(), read.end());
+    }
     if (!impl_->data.empty() && stbtt_InitFont(&impl_->info, impl_->data.data(),
                                                stbtt_GetFontOffsetForIndex(impl_->data.data(), 0)) != 0) {
         impl_->loaded = true;

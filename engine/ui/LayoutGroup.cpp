@@ -28,7 +28,7 @@ Vec2 AlignmentFactors(TextAlign a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-float Finite(float v) {
+float FiniteOrZero(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
 
@@ -52,9 +52,9 @@ Vec2 ChildSize(const RectTransform& child, Vec2 parentSize) {
 
 int LayoutGroup::Columns(float innerWidth, size_t count) const {
     if (constraintCount > 0) return constraintCount;
-    const float step = Finite(cellSize.x) + Finite(spacing.x);
+    const float step = FiniteOrZero(cellSize.x) + FiniteOrZero(spacing.x);
     int columns = 1;
-    if (step > 0) columns = static_cast<int>(std::floor((innerWidth + Finite(spacing.x)) / step));
+    if (step > 0) columns = static_cast<int>(std::floor((innerWidth + FiniteOrZero(spacing.x)) / step));
     return std::clamp(columns, 1, static_cast<int>(std::max<size_t>(count, 1)));
 }
 
@@ -62,7 +62,8 @@ Vec2 LayoutGroup::ContentSize() const {
     const auto children = LaidOutChildren(gameObject());
     const auto space = RectTransform::SpaceOf(gameObject());
     const Vec2 own = space ? space->rect.Size() : Vec2(0, 0);
-    const Vec2 pad(Finite(padding.x) + Finite(padding.y), Finite(padding.z) + Finite(padding.w));
+    const Vec2 pad(FiniteOrZero(padding.x) + FiniteOrZero(padding.y),
+                   FiniteOrZero(padding.z) + FiniteOrZero(padding.w));
     const size_t n = children.size();
     if (layout == LayoutKind::Grid) {
         const int columns = Columns(own.x - pad.x, n);
@@ -77,10 +78,10 @@ Vec2 LayoutGroup::ContentSize() const {
     Vec2 size(0, 0);
     for (const RectTransform* child : children) {
         const Vec2 s = ChildSize(*child, own);
-        size[along] += Finite(s[along]);
-        size[across] = std::max(size[across], Finite(s[across]));
+        size[along] += FiniteOrZero(s[along]);
+        size[across] = std::max(size[across], FiniteOrZero(s[across]));
     }
-    if (n > 1) size[along] += Finite(spacing[along]) * static_cast<float>(n - 1);
+    if (n > 1) size[along] += FiniteOrZero(spacing[along]) * static_cast<float>(n - 1);
     return size + pad;
 }
 
@@ -94,8 +95,8 @@ void LayoutGroup::Apply() {
     const auto space = RectTransform::SpaceOf(gameObject());
     if (!space) return;
     const Vec2 own = space->rect.Size();
-    const float left = Finite(padding.x), right = Finite(padding.y), top = Finite(padding.z),
-                bottom = Finite(padding.w);
+    const float left = FiniteOrZero(padding.x), right = FiniteOrZero(padding.y),
+                top = FiniteOrZero(padding.z), bottom = FiniteOrZero(padding.w);
     const Vec2 inner(own.x - left - right, own.y - top - bottom);
     const Vec2 align = AlignmentFactors(childAlignment);
     const Vec2 block = ContentSize() - Vec2(left + right, top + bottom);
@@ -105,7 +106,7 @@ void LayoutGroup::Apply() {
 
     if (layout == LayoutKind::Grid) {
         const int columns = Columns(inner.x, children.size());
-        const Vec2 cell(Finite(cellSize.x), Finite(cellSize.y));
+        const Vec2 cell(FiniteOrZero(cellSize.x), FiniteOrZero(cellSize.y));
         for (size_t i = 0; i < children.size(); ++i) {
             const float col = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
             Place(*children[i], start + Vec2(col * (cell.x + spacing.x), row * (cell.y + spacing.y)), cell);
@@ -122,7 +123,7 @@ void LayoutGroup::Apply() {
         topLeft[along] += cursor;
         if (!stretchChildren) topLeft[across] += std::max(0.0f, block[across] - size[across]) * align[across];
         Place(*child, topLeft, size);
-        cursor += Finite(size[along]) + Finite(spacing[along]);
+        cursor += FiniteOrZero(size[along]) + FiniteOrZero(spacing[along]);
     }
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* AdKey = "Free_MoneyBox";
 
-void Show(const engine::Ref<engine::GameObject>& ref, bool on) {
+void SetShown(const engine::Ref<engine::GameObject>& ref, bool on) {
     if (engine::GameObject* go = ref.Get()) go->SetActive(on);
 }
 
@@ -64,7 +64,7 @@ void MoneyBoxReward::LayOut(int amount) {
 
 void MoneyBoxReward::CheckShowAll() {
     if (!GameData::IsShowMoneyBoxTest()) {
-        Show(mRootGo, false);
+        SetShown(mRootGo, false);
         isAllShow = false;
         return;
     }
@@ -73,7 +73,7 @@ void MoneyBoxReward::CheckShowAll() {
         lastTruckLevel = level;
         if (!isAllShow) isAllShow = level >= 3;
     }
-    Show(mRootGo, isAllShow);
+    SetShown(mRootGo, isAllShow);
     if (isAllShow && isRewardShow) ShowMoneyBox();
 }
 
@@ -127,7 +127,7 @@ void MoneyBoxReward::ShowMoneyBox() {
         engine::Log::Error("ShowMoneyBoxError:Current TruckLevel is " + std::to_string(truckLevel));
         return;
     }
-    Show(mRewardRootGo, true);
+    SetShown(mRewardRootGo, true);
     isRewardShow = true;
     lastShowJunkLevel = junkLevel;
     lastShowTrunkLevel = truckLevel;
@@ -136,7 +136,7 @@ void MoneyBoxReward::ShowMoneyBox() {
 }
 
 void MoneyBoxReward::HideMoneyBox() {
-    Show(mRewardRootGo, false);
+    SetShown(mRewardRootGo, false);
     isRewardShow = false;
     rewardCoolDownLeftTime = rewardCoolDownTime;
 }

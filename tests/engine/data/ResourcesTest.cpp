@@ -353,6 +353,39 @@ TEST_F(ResourcesMalformedTest, EachLogsAndFailsWithoutCrashing) {
     EXPECT_EQ(runtime->Scenes().size(), 2u) << "failed loads leave no scene behind";
 }
 
+// Parsed documents outlive a run, so each load must still see the file as it is now: edited, broken,
+// restored.
+TEST_F(ResourcesMalformedTest, EachRunReadsTheFilesAsTheyAreNow) {
+    const auto coin = [](const std::string& value) {
+        return R"({"components": [{"type": "FxCoin", "fields": {"value": )" + value + "}}]}";
+    };
+    const auto valueNow = [] {
+        Resources::ClearCache();  // a new run's templates
+        const GameObject* tpl = Resources::LoadPrefab("Coin");
+        return tpl != nullptr ? tpl->GetComponent<FxCoin>()->value : -1;
+    };
+    Write("Coin.prefab.json", coin("3"));
+    EXPECT_EQ(valueNow(), 3);
+    EXPECT_EQ(valueNow(), 3);
+    Write("Coin.prefab.json", coin("4"));
+    EXPECT_EQ(valueNow(), 4);
+    Log::ClearCapture();
+    Write("Coin.prefab.json", coin("4") + "}");
+    EXPECT_EQ(valueNow(), -1);
+    EXPECT_EQ(valueNow(), -1);
+    EXPECT_EQ(CountLogLines("malformed JSON"), 2u) << "a broken file is reported at every run";
+    Write("Coin.prefab.json", coin("3"));
+    EXPECT_EQ(valueNow(), 3);
+
+    for (const char* name : {"First", "Second", "First"}) {
+        Write("Scenes/Edited.scene.json", std::string(R"({"objects": [{"name": ")") + name + R"("}]})");
+        engine::Scene* scene = runtime->LoadSceneNow("Edited", engine::LoadMode::Additive);
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->RootCount(), 1u);
+        EXPECT_EQ(scene->Root(0)->Name(), name);
+    }
+}
+
 TEST_F(ResourcesMalformedTest, BadPartsAreSkippedAndTheRestLoads) {
     Write("Coin.prefab.json", R"({"components": [{"type": "FxCoin", "fields": {"value": 3}}]})");
     Write("NotANode.prefab.json", R"([1, 2, 3])");
