@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* SellTaskEvent = "Sell";
+constexpr const char* FactoryCarSellTaskEvent = "Sell";
 
 template <class List>
 void DropDestroyed(List& list, int& count) {
@@ -305,7 +305,7 @@ bool CreateParkingControl::SoldTheCar(CreatedCar* car, CarPath* carPath, bool /*
 
     const int diamonds = car->GetCarPrice();
     ShowPointControl::FinishLearning(LearningType::GoToSold);
-    GameData::FireTaskEvent(SellTaskEvent);
+    GameData::FireTaskEvent(FactoryCarSellTaskEvent);
     DiamondSpawn::SpawnDiamond(&DiamondRoot(), diamonds);
 
     // Off its space before the announcement below, even without a road to drive (the car then ends where it

@@ -27,7 +27,6 @@
 namespace {
 
 using engine::Vec3;
-using game::Building;
 using game::BuildingControl;
 using game::CarItem;
 using game::CarStatus;
@@ -36,8 +35,8 @@ using game::ParkingControl;
 class BuildingTest : public testsupport::StationsFixture {
   protected:
     // Freezes a station's clip where it is, so it stays busy.
-    static void Hold(Building* b) { b->animator.Get()->SetFloat("Speed", 0); }
-    static float AnimSpeed(Building* b) { return b->animator.Get()->GetFloat("Speed"); }
+    static void Hold(game::Building* b) { b->animator.Get()->SetFloat("Speed", 0); }
+    static float AnimSpeed(game::Building* b) { return b->animator.Get()->GetFloat("Speed"); }
 };
 
 /* DISPATCH */
@@ -47,11 +46,11 @@ TEST_F(BuildingTest, NoCarIsSentUntilTheOutLotHasAPlaceBeyondTheCarsInWork) {
     ParkingControl* in = Lot(true, 3, {-30, 0, 0});
     ParkingControl* out = Lot(false, 3, {30, 0, 0});
     Wire(control, in, out);
-    Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
-    Building* b = Station(2, CarStatus::Clean, {0, 0, 10});
-    Building* c = Station(3, CarStatus::Clean, {5, 0, 10});
+    game::Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
+    game::Building* b = Station(2, CarStatus::Clean, {0, 0, 10});
+    game::Building* c = Station(3, CarStatus::Clean, {5, 0, 10});
     Frames(1);
-    for (Building* s : {a, b, c})
+    for (game::Building* s : {a, b, c})
         Hold(s);
     const std::vector<CarItem*> waiting = Park(out, 2);
     ASSERT_EQ(out->CurrentCount, 2);
@@ -83,8 +82,8 @@ TEST_F(BuildingTest, ADisabledStationIsNeitherChosenNorCountedBusy) {
     ParkingControl* in = Lot(true, 2, {-30, 0, 0});
     ParkingControl* out = Lot(false, 1, {30, 0, 0});
     Wire(control, in, out);
-    Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
-    Building* b = Station(2, CarStatus::Clean, {0, 0, 10});
+    game::Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
+    game::Building* b = Station(2, CarStatus::Clean, {0, 0, 10});
     Frames(1);
     Hold(b);
     // A station that was busy when it was switched off must not hold the out-lot's only place.
@@ -109,7 +108,7 @@ TEST_F(BuildingTest, AStationThatGoesAwayWhileItsCarDrivesThereParksTheCar) {
     ParkingControl* in = Lot(true, 1, {-30, 0, 0});
     ParkingControl* out = Lot(false, 1, {30, 0, 0});
     Wire(control, in, out);
-    Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
+    game::Building* a = Station(1, CarStatus::Clean, {-5, 0, 10});
     Frames(1);
     const std::vector<CarItem*> cars = Park(in, 1);
     ASSERT_TRUE(RunUntil([&] { return a->IsWorking; }));
@@ -140,7 +139,7 @@ TEST_F(BuildingTest, HalfWayTheCarTakesTheStationsStatusAndAtTheEndDrivesToTheOu
         ParkingControl* in = Lot(true, 1, {-30, 0, 0});
         ParkingControl* out = Lot(false, 1, {30, 0, 0});
         Wire(control, in, out);
-        Building* s = Station(1, k.status, {0, 0, 10});
+        game::Building* s = Station(1, k.status, {0, 0, 10});
         Frames(1);
         CarItem* car = Park(in, 1)[0];
         ASSERT_TRUE(RunUntil([&] { return s->washingCarItem.Get() == car; }));
@@ -184,7 +183,7 @@ TEST_F(BuildingTest, TheCarGetsTheStickerShownWhileItIsWorkedOnAndTheStationDraw
     ParkingControl* in = Lot(true, 3, {-30, 0, 0});
     ParkingControl* out = Lot(false, 3, {30, 0, 0});
     Wire(control, in, out);
-    Building* s = Station(1, CarStatus::Sticked, {0, 0, 10});
+    game::Building* s = Station(1, CarStatus::Sticked, {0, 0, 10});
     engine::GameObject* icon = runtime->CreateObject("Icon", &s->gameObject());
     icon->SetActive(false);
     auto* station = s->gameObject().AddComponent<game::StickerStation>();
@@ -237,13 +236,13 @@ TEST_F(BuildingTest, SpeedFollowsTheLevelTableAndTheWorkBoostAtOnce) {
         SCOPED_TRACE(k.group);
         buff->WorkingBoostEnd();
         Group(k.group, k.kind);
-        Building* s = Station(1, k.status, {0, 0, 0});
-        Building* off = Station(2, k.status, {5, 0, 0});
+        game::Building* s = Station(1, k.status, {0, 0, 0});
+        game::Building* off = Station(2, k.status, {5, 0, 0});
         Frames(1);
         const std::string name = s->buildingNameStr;
         ASSERT_EQ(name, std::string(k.group) + ".WorkStation1");
         ASSERT_NE(k.ratio(2), k.ratio(3));
-        auto expectSpeed = [&](Building* b, float want) {
+        auto expectSpeed = [&](game::Building* b, float want) {
             EXPECT_FLOAT_EQ(AnimSpeed(b), want);
             for (const auto& p : b->allParticles)
                 EXPECT_FLOAT_EQ(p.Get()->simulationSpeed, want);
@@ -272,7 +271,7 @@ TEST_F(BuildingTest, SpeedFollowsTheLevelTableAndTheWorkBoostAtOnce) {
 
 TEST_F(BuildingTest, ALevelWithoutATableRowLeavesTheSpeedAndSaysSo) {
     Group();
-    Building* s = Station(1, CarStatus::Clean, {0, 0, 0});
+    game::Building* s = Station(1, CarStatus::Clean, {0, 0, 0});
     Frames(1);
     const float before = AnimSpeed(s);
     engine::Log::ClearCapture();
