@@ -8,15 +8,17 @@
 
 namespace game {
 
-/// One finished factory car: its model, and the number (from 1) of the space it stands in or drives to among
-/// the lot's usable spaces; 0 (records written before it was kept) means the first free space.
+/// One finished factory car: its model, the number (from 1) of the space it stands in or drives to among the
+/// lot's usable spaces (0, in records written before it was kept, means the first free space), and its price
+/// in diamonds (0, in older records, means a price drawn anew).
 struct CreateCarData {
     std::string carName;
     int space = 0;
+    int price = 0;
 
     bool operator==(const CreateCarData&) const = default;
 };
-GH_RECORD(CreateCarData, carName, space);
+GH_RECORD(CreateCarData, carName, space, price);
 
 /// The cars of the factory-car lot, in arrival order.
 class CreateCarStorageDataEntity : public DataEntityBase {

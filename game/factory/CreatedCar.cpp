@@ -161,8 +161,12 @@ void CreatedCar::MoveToStopPoint(CarPath* carPath, std::function<void()> finishC
 }
 
 int CreatedCar::GetCarPrice() const {
-    if (price_ < 0) price_ = engine::Random::Range(40, 55);
+    if (price_ < 0) price_ = engine::Random::Range(MinPrice, MaxPriceExclusive);
     return price_;
+}
+
+void CreatedCar::SetCarPrice(int diamonds) {
+    if (diamonds >= MinPrice && diamonds < MaxPriceExclusive) price_ = diamonds;
 }
 
 void CreatedCar::Reflect(engine::TypeBuilder<CreatedCar>& type) {

@@ -26,6 +26,9 @@ class CreatedCar : public CarBase {
   public:
     /// The one body resource every factory car is made from.
     static constexpr const char* BodyResourcePath = "Entities/Prefabs/CrashCar/beltcar/Hadar";
+    /// A customer pays MinPrice to MaxPriceExclusive - 1 diamonds.
+    static constexpr int MinPrice = 40;
+    static constexpr int MaxPriceExclusive = 55;
     /// Height of the body mesh over the car's origin: sitting low without wheels, raised on them.
     static constexpr float BodyLowY = 0.58f;
     static constexpr float BodyHighY = 0.8052822f;
@@ -50,6 +53,8 @@ class CreatedCar : public CarBase {
     void MoveToStopPoint(CarPath* carPath, std::function<void()> finishCallback) override;
     /// A random number of diamonds in [40, 55), drawn once per car.
     int GetCarPrice() const override;
+    /// Sets the price a stored car was given (one in [40, 55)); others are refused and the price stays drawn.
+    void SetCarPrice(int diamonds);
     /// The crusher pays nothing for a factory car.
     int GetDestoryPrice() const override { return 0; }
 

@@ -307,6 +307,8 @@ bool CreateParkingControl::SoldTheCar(CreatedCar* car, CarPath* carPath, bool /*
     ShowPointControl::FinishLearning(LearningType::GoToSold);
     GameData::FireTaskEvent(FactoryCarSellTaskEvent);
     DiamondSpawn::SpawnDiamond(&DiamondRoot(), diamonds);
+    engine::Log::Info("CreateParkingControl '" + RecordKey() + "': " + car->Name() + " sold for " +
+                      std::to_string(diamonds) + " diamonds");
 
     // Off its space before the announcement below, even without a road to drive (the car then ends where it
     // stands and is destroyed only at the end of the frame).
@@ -357,6 +359,13 @@ void CreateParkingControl::LoadData() {
             continue;
         }
         go->SetName(BodyName());
+        if (entry.price != 0) {
+            car->SetCarPrice(entry.price);
+            if (car->GetCarPrice() != entry.price)
+                engine::Log::Warning(where + ": price " + std::to_string(entry.price) +
+                                     " is no factory car's price; it sells for " +
+                                     std::to_string(car->GetCarPrice()));
+        }
         Park(car, route);
     }
     EmptyCount = GetEmptyCount();
@@ -373,7 +382,8 @@ void CreateParkingControl::SaveData() {
             engine::Log::Warning("carItem is null");
             return;
         }
-        storageDataEntity.CarData.push_back(CreateCarData{car->Name(), SpaceNumberOf(*car)});
+        storageDataEntity.CarData.push_back(
+            CreateCarData{car->Name(), SpaceNumberOf(*car), car->GetCarPrice()});
     };
     for (const auto& ref : mAllCreatedCars)
         add(ref);

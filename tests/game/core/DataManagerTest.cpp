@@ -55,7 +55,7 @@ TEST_F(DataManagerTest, RecordsAreStoredAsCompactJsonUnderTheirIdAndReadBack) {
     made.CarData = {{"Halley"}};
     made.SaveData();
     EXPECT_EQ(Prefs::GetString("NewCarParking1"),
-              R"({"id":"NewCarParking1","CarData":[{"carName":"Halley","space":0}]})");
+              R"({"id":"NewCarParking1","CarData":[{"carName":"Halley","space":0,"price":0}]})");
     EXPECT_EQ(DataManager::LoadData<game::CreateCarStorageDataEntity>("NewCarParking1").CarData,
               made.CarData);
 }

@@ -62,7 +62,8 @@ TEST_F(CreateParkingControlTest, CarsDrivingInTakeRoomAndOneDestroyedOnTheWayGiv
     Frames(2);
     EXPECT_EQ(s.lot->GetEmptyCount(), 1);
     EXPECT_EQ(engine::Prefs::GetString("Sold2ParkingIn"),
-              R"({"id":"Sold2ParkingIn","CarData":[{"carName":"First","space":1}]})");
+              R"({"id":"Sold2ParkingIn","CarData":[{"carName":"First","space":1,"price":)" +
+                  std::to_string(first->GetCarPrice()) + "}]}");
     ASSERT_TRUE(RunUntil([&] { return s.lot->CurrentCount == 1; }, 5));
     EXPECT_EQ(first->currentParkingTrigger.Get(), s.lot);
     EXPECT_FALSE(first->IsMoving);
@@ -161,6 +162,9 @@ TEST_F(CreateParkingControlTest, CarsComeBackFinishedInTheirOwnSpacesAfterAResta
     ASSERT_TRUE(s.sell->ParkingToSold(NewCar()));  // still driving when the game ends
     const Strings before{"Hadar@Sold2.ParkingIn2", "Hadar@Sold2.ParkingIn3", "Hadar@Sold2.ParkingIn1"};
     ASSERT_EQ(Where(*s.lot), before);
+    std::vector<int> prices;
+    for (CreatedCar* car : s.lot->ParkedCars())
+        prices.push_back(car->GetCarPrice());
     const std::string record = engine::Prefs::GetString("Sold2ParkingIn");
 
     s = Restart(4, 4);
@@ -173,6 +177,11 @@ TEST_F(CreateParkingControlTest, CarsComeBackFinishedInTheirOwnSpacesAfterAResta
         EXPECT_FALSE(car->IsMoving);
     }
     EXPECT_EQ(s.lot->GetEmptyCount(), 0);
+    std::vector<int> pricesAfter;
+    for (CreatedCar* car : s.lot->ParkedCars())
+        pricesAfter.push_back(car->GetCarPrice());
+    pricesAfter.resize(prices.size());
+    EXPECT_EQ(pricesAfter, prices) << "each car sells for the price it had";
     EXPECT_EQ(engine::Prefs::GetString("Sold2ParkingIn"), record) << "a load writes nothing";
 }
 
@@ -204,6 +213,12 @@ TEST_F(CreateParkingControlTest, BadRecordsLoseOnlyWhatCannotBeRestored) {
          {},
          "Sold2ParkingIn",
          true},
+        {"a price no factory car has",
+         R"({"id":"Sold2ParkingIn","CarData":[{"carName":"Hadar","space":1,"price":9000}]})",
+         true,
+         {"Hadar@Sold2.ParkingIn1"},
+         "stored car 1 ('Hadar'): price 9000 is no factory car's price",
+         false},
         {"no body resource",
          R"({"id":"Sold2ParkingIn","CarData":[{"carName":"Hadar","space":1}]})",
          false,
