@@ -17,6 +17,16 @@
 // state is checked before and after the timed frames. Extra counters: workstations, customers, cars left in
 // the shop's lot.
 //
+// BM_CrashGroundFrame is a frame of the crash ground at work, set up through the console as a script would:
+// the junkyard's deliveries stopped, the crash ground and the three part factories built (`unlock`), the
+// player's truck driven through the west gate (`drive-to`), where the crushing truck takes over, the wreck
+// pile filled to its twenty wrecks (`spawn-wreck`) and the factories' stacks filled (`parts-add`). The
+// crushing truck drives a round of the pile with its rollers turning, and a stream of parts flies from the
+// wrecks into its bed as crushed wrecks' parts do (CarpartCreate), about eighteen in the air at any time; the
+// parts that land come off the bed again, at most one in three onto a part belt to its factory. The state is
+// checked before and after the timed frames. Extra counters: wrecks on the pile, parts in flight, parts on
+// the part belts, and the share of the frames in which a factory is at work.
+//
 // BM_SiteNavRebuild builds the site's navigation grid again from its colliders, as the first path query
 // after a building goes up does; BM_SiteNavPath plans the truck's path from the start yard through two gates
 // into the crash ground on the built grid, and BM_SiteNavUnreachable answers a goal inside the junkyard's
@@ -34,6 +44,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -64,6 +75,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenFacade.h"
 #include "engine/ui/UiSystem.h"
 #include "game/buildings/BuildingLockStatus.h"
 #include "game/buildings/BuyTrigger.h"
@@ -72,18 +84,28 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameRegistration.h"
+#include "game/crash/CrashedCar.h"
+#include "game/crash/CrashedCarStorage.h"
+#include "game/factory/Belt.h"
+#include "game/factory/Factory.h"
 #include "game/junkyard/AutoCollectCar.h"
 #include "game/junkyard/RewardAutoCollectCar.h"
 #include "game/monetization/IapManager.h"
 #include "game/parking/CarsCommand.h"
 #include "game/parking/ParkingControl.h"
+#include "game/parts/CarPartName.h"
+#include "game/parts/Carpart.h"
+#include "game/parts/CarpartCreate.h"
+#include "game/parts/CarpartStorage.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/desktop/DesktopPlatform.h"
 #include "game/platform/desktop/DesktopPlatformSettings.h"
 #include "game/sales/CustomerControl.h"
 #include "game/stations/Building.h"
 #include "game/vehicles/CameraControl.h"
+#include "game/vehicles/CrashTruck.h"
 #include "game/vehicles/DriveToCommand.h"
+#include "game/vehicles/PlayerVehicles.h"
 #include "game/vehicles/TruckHead.h"
 #include "game/vehicles/TruckTrailer.h"
 
@@ -217,6 +239,21 @@ class Site {
         }
         engine::Input::SetScriptStick(std::nullopt);
         return false;
+    }
+
+    // Runs frames until the build camera has shown every building it was asked to (the first show starts a
+    // moment after the request) and the truck may move again; false when that took `timeout` seconds of game
+    // time.
+    bool WaitForShows(double timeout) {
+        const auto showing = [] {
+            const game::CameraControl* camera = game::CameraControl::GetCameraControl();
+            return !game::GameData::Instance().IsCanMove() || (camera != nullptr && camera->IsBuildCamera());
+        };
+        const double until = runtime_->clock().Time() + timeout;
+        Frames(static_cast<int>(game::CameraControl::BuildStartDelaySeconds / FrameSeconds) + 2);
+        while (showing() && runtime_->clock().Time() < until)
+            Frame();
+        return !showing();
     }
 
   private:
@@ -506,20 +543,6 @@ class BusySite {
         line->MaxCapacity = std::max(line->MaxCapacity, BusyCustomers);
         return true;
     }
-    // Runs frames until the build camera has shown every building it was asked to (the first show starts a
-    // moment after the request) and the truck may move again; false when that took BusyShowTimeout.
-    bool WaitForShows() {
-        const auto showing = [] {
-            const game::CameraControl* camera = game::CameraControl::GetCameraControl();
-            return !game::GameData::Instance().IsCanMove() || (camera != nullptr && camera->IsBuildCamera());
-        };
-        const double until = site_.runtime().clock().Time() + BusyShowTimeout;
-        site_.Frames(static_cast<int>(game::CameraControl::BuildStartDelaySeconds / FrameSeconds) + 2);
-        while (showing() && site_.runtime().clock().Time() < until)
-            site_.Frame();
-        return !showing();
-    }
-
     // Customers in the line and on their way to a car they bought.
     int Customers() const {
         const game::CustomerControl* line = Line();
@@ -598,7 +621,7 @@ void BM_SiteBusyFrame(benchmark::State& state) {
         return;
     }
     // Each newly built building is shown by the build camera in turn, the truck held still meanwhile.
-    if (!busy.WaitForShows()) {
+    if (!site.WaitForShows(BusyShowTimeout)) {
         state.SkipWithError("the build camera's shows did not end");
         return;
     }
@@ -669,6 +692,419 @@ void BM_SiteBusyFrame(benchmark::State& state) {
         state.SkipWithError(("the site is no longer busy after the timed frames:" + why).c_str());
 }
 BENCHMARK(BM_SiteBusyFrame)->Unit(benchmark::kMillisecond)->Iterations(BusyTimedFrames);
+
+// ---- The crash ground at work ----
+
+// Timed frames of the crash-ground case: every frame of it has the same work in it (the truck on its round,
+// a full pile, a steady stream of parts), so it runs as long as the plain frames.
+constexpr int CrashTimedFrames = TimedFrames;
+// Seconds of game time a set-up script of the crash-ground case may take (drive-to included).
+constexpr double CrashScriptTimeout = 90;
+// The crushing truck's round of the pile: a rounded rectangle (a superellipse of exponent LoopExponent) about
+// the pile's centre, LoopHalfX by LoopHalfZ, driven clockwise seen from above. The pile is a slab of 16.5 m
+// by 12.5 m inside kerbs, its wrecks lying within it or just over a kerb: the round keeps the truck's side 2
+// m clear of that, its tightest bend (8.5 m) within the truck's turning circle, and its south side 1 m inside
+// the crash ground's fence. The truck steers at the point of the round LookAhead metres ahead of the nearest.
+constexpr float LoopHalfX = 16;
+constexpr float LoopHalfZ = 11.5f;
+constexpr float LoopExponent = 2.5f;
+constexpr int LoopPoints = 360;
+// Off the round by more than this at either end of the timed frames counts as not driving round the pile.
+constexpr float LoopSlack = 2.5f;
+// Frames the truck gets to come onto its round (and the first parts to reach the belts) before anything is
+// timed.
+constexpr int CrashLoopFrames = 360;
+// The part stream: every BurstFrames frames, BurstSize wrecks on the pile each let a part fly up as a broken
+// wreck does (a 1 s rise, then a 0.5 s jump into a slot of the bed), so about 1.5 s * 12 parts/s = 18 parts
+// are in the air at any time. The parts that have landed on the bed are taken off it again at once: one a
+// burst rides a running part belt to its factory, as a loading zone would load it (they allow one every
+// 0.3 s), the others go back to the pool, as a factory's cycle returns the parts it uses. The bed never
+// fills, so the rollers keep turning.
+constexpr int BurstFrames = 15;
+constexpr int BurstSize = 3;
+// Parts in flight below this, sampled at a burst, count as no burst.
+constexpr double MinPartsInFlight = 12;
+
+// Frames between two wrecks dropped on the pile: the drop's hop and a moment to settle, so that each lands
+// on the pile as it stands (as they come a tow truck's trip at a time) and none bounces off a wreck still in
+// the air.
+constexpr int WreckFrames = 60;
+// Wrecks the pile may be short of its capacity and still count as full: a full pile overflows its slab, and
+// the truck's rollers catch a wreck that came to rest off it now and then; the tow trucks bring the next.
+constexpr int WreckShortfall = 2;
+// Wreck models spawn-wreck drops, taken in turn until the pile is full.
+constexpr const char* WreckModels[] = {"Cobalt-2-blue",   "Corvid-7-black", "Harrow-8-silver",
+                                       "Juniper-3-green", "Kestrel-7-grey", "Marlow-5-white",
+                                       "Otter-6-teal",    "Saber-1-red",    "Solano-5-red",
+                                       "Tempest-9-blue",  "Vesper-9-black", "Zephyr-3-white"};
+
+// The crash ground's buildings, each parent before what it gates: the ground itself, then each factory with
+// the workstation that heads its part belt.
+std::vector<std::string> CrashBuildings() {
+    std::vector<std::string> names{"CrashFactory1"};
+    for (const char* factory : {"CrashFactory2", "CrashFactory3", "CrashFactory4"}) {
+        names.emplace_back(factory);
+        names.push_back(std::string(factory) + ".WorkStation1");
+    }
+    return names;
+}
+
+// A part belt and the kind it carries to its factory.
+struct PartBelt {
+    const char* belt;
+    const char* factory;
+    game::CarPartName kind;
+};
+constexpr PartBelt PartBelts[] = {
+    {"FactoryLine/EngineBelt", "CrashFactory2", game::CarPartName::Engine},
+    {"FactoryLine/TireBelt", "CrashFactory3", game::CarPartName::Tire},
+    {"FactoryLine/PaintBelt", "CrashFactory4", game::CarPartName::Paint},
+};
+
+// The site of BM_CrashGroundFrame, set up through the console as a script would, the part stream, and the
+// checks.
+class CrashGround {
+  public:
+    explicit CrashGround(Site& site) : site_(site) {}
+
+    // Runs `script` through a console with every command the game provides, a frame after each call as the
+    // headless game runs it, until it ends; false, with the console's output, when it failed or took longer
+    // than CrashScriptTimeout.
+    bool Script(const std::string& script) {
+        std::ostringstream out;
+        engine::Console console(site_.runtime(), engine::ConsoleInput::FromText(script), out);
+        console.RegisterProvidedCommands();
+        const double until = site_.runtime().clock().Time() + CrashScriptTimeout;
+        console.Update();
+        while (!console.Finished() && site_.runtime().clock().Time() < until) {
+            site_.Frame();
+            console.Update();
+        }
+        engine::Input::SetScriptStick(std::nullopt);
+        if (console.Finished() && console.ExitCode() == 0) return true;
+        error_ = out.str();
+        if (!console.Finished()) error_ += " (timed out)";
+        return false;
+    }
+    const std::string& Error() const { return error_; }
+
+    game::CrashedCarStorage* Pile() const {
+        engine::GameObject* go = site_.runtime().FindByPath("WreckPile");
+        return go != nullptr ? go->GetComponent<game::CrashedCarStorage>() : nullptr;
+    }
+    // Drops wrecks until the pile is full; false when a command failed.
+    bool FillPile() {
+        for (size_t i = 0; i < 64; ++i) {
+            const game::CrashedCarStorage* pile = Pile();
+            if (pile == nullptr) {
+                error_ = "no wreck pile";
+                return false;
+            }
+            if (pile->GetEmptyCount() <= 0) return true;
+            if (!Script(std::string("spawn-wreck ") + WreckModels[i % std::size(WreckModels)] + "\n"))
+                return false;
+            site_.Frames(WreckFrames);
+        }
+        return true;
+    }
+    int Wrecks() const {
+        const game::CrashedCarStorage* pile = Pile();
+        return pile != nullptr ? pile->GetCurrentCount() : 0;
+    }
+
+    // The crushing truck the player drives, or none; kept by handle while it stays the driven one.
+    game::CrashTruck* Truck() {
+        if (game::CrashTruck* known = truck_.Get();
+            known != nullptr && known->isControl && known->IsActiveAndEnabled() && !known->IsDestroying())
+            return known;
+        const game::DrivenVehicle vehicle = game::PlayerVehicles::Controlled(site_.runtime());
+        truck_ = vehicle ? vehicle.body->GetComponent<game::CrashTruck>() : nullptr;
+        return truck_.Get();
+    }
+
+    // Remembers the pile's wrecks and the belts, so that the timed frames look nothing up; false when the
+    // line has no pile, belts or factories.
+    bool Capture() {
+        const game::CrashedCarStorage* pile = Pile();
+        if (pile == nullptr) return false;
+        wrecks_.clear();
+        for (game::CrashedCar* car : pile->Cars())
+            wrecks_.emplace_back(&car->gameObject());
+        belts_.clear();
+        factories_.clear();
+        for (const PartBelt& line : PartBelts) {
+            const engine::GameObject* belt = site_.runtime().FindByPath(line.belt);
+            const engine::GameObject* factory = site_.runtime().FindByPath(line.factory);
+            belts_.emplace_back(belt != nullptr ? belt->GetComponent<game::Belt>() : nullptr);
+            factories_.emplace_back(factory != nullptr ? factory->GetComponent<game::Factory>() : nullptr);
+            if (!belts_.back() || !factories_.back()) return false;
+        }
+        flying_.clear();
+        flying_.reserve(MaxTracked);
+        return !wrecks_.empty();
+    }
+
+    // Lays out the truck's round about `centre`.
+    void LayLoop(const Vec3& centre) {
+        loop_.clear();
+        for (int i = 0; i < LoopPoints; ++i) {
+            // Decreasing angles run clockwise seen from above (x east, z north).
+            const float t = -2 * std::numbers::pi_v<float> * static_cast<float>(i) / LoopPoints;
+            const float c = std::cos(t);
+            const float s = std::sin(t);
+            loop_.push_back(centre +
+                            Vec3(LoopHalfX * std::copysign(std::pow(std::abs(c), 2 / LoopExponent), c), 0,
+                                 LoopHalfZ * std::copysign(std::pow(std::abs(s), 2 / LoopExponent), s)));
+        }
+    }
+    // The stick that keeps `truck` on its round.
+    Vec2 LoopStick(const game::CrashTruck& truck) {
+        const Vec3 at = truck.transform().Position();
+        size_t i = Nearest(at);
+        for (float ahead = 0; ahead < game::DriveToCommand::LookAhead;) {
+            const size_t next = (i + 1) % loop_.size();
+            ahead += GroundDistance(loop_[i], loop_[next]);
+            i = next;
+        }
+        return game::DriveToCommand::SteerTowards(at, truck.transform().Forward(), loop_[i], turnSide_,
+                                                  false);
+    }
+    // How far the truck is off its round on the ground.
+    float OffLoop(const game::CrashTruck& truck) const {
+        const Vec3 at = truck.transform().Position();
+        return GroundDistance(at, loop_[Nearest(at)]);
+    }
+
+    // One burst of the part stream: the parts that landed on the bed come off it, then BurstSize wrecks, in
+    // turn, let a part fly up into the bed.
+    void Burst(game::CarpartStorage& bed) {
+        Unload(bed);
+        for (int i = 0; i < BurstSize; ++i) {
+            engine::GameObject* wreck = nullptr;
+            for (size_t tries = 0; tries < wrecks_.size() && wreck == nullptr; ++tries)
+                wreck = wrecks_[nextWreck_++ % wrecks_.size()].Get();
+            if (wreck == nullptr) return;
+            const game::CarPartName kind = PartBelts[nextKind_++ % std::size(PartBelts)].kind;
+            game::Carpart* part = game::CarpartCreate::CreateCarpart(kind, wreck, &bed);
+            if (part != nullptr && flying_.size() < MaxTracked) flying_.emplace_back(part);
+        }
+    }
+    // The parts of the stream still in the air (bursting up or jumping into their slot); the ones that
+    // landed or went away are forgotten.
+    int InFlight() {
+        std::erase_if(flying_, [](const engine::Ref<game::Carpart>& ref) {
+            const game::Carpart* part = ref.Get();
+            return part == nullptr || !part->gameObject().ActiveInHierarchy() ||
+                   !engine::tween::IsTweening(&part->gameObject());
+        });
+        return static_cast<int>(flying_.size());
+    }
+
+    // Tops each factory's stack up to its capacity with parts-add; false when a command failed.
+    bool FillFactories() {
+        std::string script;
+        for (size_t i = 0; i < factories_.size(); ++i) {
+            const game::Factory* factory = factories_[i].Get();
+            game::CarpartStorage* stack = factory != nullptr ? factory->carpartStorage.Get() : nullptr;
+            if (stack == nullptr) {
+                error_ = std::string(PartBelts[i].factory) + " has no stack";
+                return false;
+            }
+            if (const int room = stack->GetEmptySlotCount(); room > 0)
+                script += "parts-add " + stack->storageName + " " + game::CarPartNameText(PartBelts[i].kind) +
+                          " " + std::to_string(room) + "\n";
+        }
+        return Script(script);
+    }
+
+    // Parts riding the part belts, and the factories at work.
+    int OnBelts() const {
+        int n = 0;
+        for (const engine::Ref<game::Belt>& ref : belts_)
+            if (const game::Belt* belt = ref.Get()) n += belt->transItemCount;
+        return n;
+    }
+    int FactoriesWorking() const {
+        int n = 0;
+        for (const engine::Ref<game::Factory>& ref : factories_)
+            if (const game::Factory* factory = ref.Get()) n += factory->IsWorking ? 1 : 0;
+        return n;
+    }
+
+    // What is not at work, or empty when everything is.
+    std::string NotAtWork(double partsInFlight) {
+        std::string why;
+        if (Wrecks() < WreckCapacity() - WreckShortfall)
+            why += " " + std::to_string(Wrecks()) + "/" + std::to_string(WreckCapacity()) + " wrecks;";
+        const game::CrashTruck* truck = Truck();
+        if (truck == nullptr) {
+            why += " no crushing truck is driven;";
+        } else {
+            if (!truck->IsCrashing()) why += " the rollers stand still;";
+            if (OffLoop(*truck) > LoopSlack)
+                why += " the truck is " + std::to_string(OffLoop(*truck)) + " m off its round;";
+        }
+        if (partsInFlight < MinPartsInFlight)
+            why += " " + std::to_string(partsInFlight) + " parts in flight;";
+        if (OnBelts() == 0) why += " nothing rides the part belts;";
+        return why;
+    }
+    int WreckCapacity() const {
+        const game::CrashedCarStorage* pile = Pile();
+        return pile != nullptr ? pile->MaxCapacity : 0;
+    }
+
+  private:
+    static constexpr size_t MaxTracked = 64;
+
+    size_t Nearest(const Vec3& at) const {
+        size_t best = 0;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < loop_.size(); ++i) {
+            if (const float d = GroundDistance(at, loop_[i]); d < bestDistance) {
+                best = i;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+    // Takes the landed parts off the bed: the first of the kind whose turn it is (the kinds take turns, a
+    // paused belt's passed over) onto its belt, the others back to the pool.
+    void Unload(game::CarpartStorage& bed) {
+        game::Belt* belt = nullptr;
+        game::CarPartName load = game::CarPartName::None;
+        for (size_t i = 0; i < std::size(PartBelts) && belt == nullptr; ++i) {
+            const size_t line = (nextLoad_ + i) % std::size(PartBelts);
+            game::Belt* b = belts_[line].Get();
+            if (b != nullptr && !b->IsPaused() && Landed(bed, PartBelts[line].kind)) {
+                belt = b;
+                load = PartBelts[line].kind;
+                nextLoad_ = line + 1;
+            }
+        }
+        for (int i = bed.SlotCount() - 1; i >= 0; --i) {
+            game::Carpart* part = bed.ItemAt(i);
+            if (part == nullptr || engine::tween::IsTweening(&part->gameObject()) || !bed.TryGetItem(part))
+                continue;
+            if (belt != nullptr && part->carPartName == load) {
+                belt->Trans(&part->gameObject(), true);
+                belt = nullptr;
+            } else {
+                part->Recycle();
+            }
+        }
+    }
+    static bool Landed(const game::CarpartStorage& bed, game::CarPartName kind) {
+        for (int i = 0; i < bed.SlotCount(); ++i) {
+            const game::Carpart* part = bed.ItemAt(i);
+            if (part != nullptr && part->carPartName == kind &&
+                !engine::tween::IsTweening(&part->gameObject()))
+                return true;
+        }
+        return false;
+    }
+
+    Site& site_;
+    std::string error_;
+    engine::Ref<game::CrashTruck> truck_;
+    std::vector<Vec3> loop_;
+    int turnSide_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> wrecks_;
+    std::vector<engine::Ref<game::Belt>> belts_;
+    std::vector<engine::Ref<game::Factory>> factories_;
+    std::vector<engine::Ref<game::Carpart>> flying_;
+    size_t nextWreck_ = 0;
+    size_t nextKind_ = 0;
+    size_t nextLoad_ = 0;
+};
+
+void BM_CrashGroundFrame(benchmark::State& state) {
+    Site site;
+    if (!site.Loaded()) {
+        state.SkipWithError("GameScene did not load");
+        return;
+    }
+    CrashGround ground(site);
+    std::string unlock = "set JunkYard1 JunkYard.feeding false\n";
+    for (const std::string& name : CrashBuildings())
+        unlock += "unlock " + name + " " + std::to_string(game::GameData::TopBuildingLevel(name)) + "\n";
+    if (!ground.Script(unlock)) {
+        state.SkipWithError(("unlocking the crash ground failed: " + ground.Error()).c_str());
+        return;
+    }
+    if (!site.WaitForShows(BusyShowTimeout)) {
+        state.SkipWithError("the build camera's shows did not end");
+        return;
+    }
+    // Through the west gate, where the crushing truck takes over, and the pile filled behind it.
+    if (!ground.Script("drive-to CrashTruckSpot 60\n") || !ground.FillPile()) {
+        state.SkipWithError(("setting up the crash ground failed: " + ground.Error()).c_str());
+        return;
+    }
+    const engine::GameObject* pile = site.runtime().FindByPath("WreckPile");
+    game::CrashTruck* truck = ground.Truck();
+    game::CarpartStorage* bed = truck != nullptr ? truck->Storage() : nullptr;
+    if (pile == nullptr || bed == nullptr || !ground.Capture()) {
+        state.SkipWithError("no crushing truck with a bed, no pile, or no part belts and factories");
+        return;
+    }
+    ground.LayLoop(pile->transform().Position());
+    if (!ground.FillFactories()) {
+        state.SkipWithError(("filling the factories' stacks failed: " + ground.Error()).c_str());
+        return;
+    }
+
+    // The truck comes onto its circle and the stream starts; the factories' parts ride in meanwhile.
+    const engine::Ref<game::CarpartStorage> bedRef(bed);
+    int frame = 0;
+    double sampled = 0;
+    int samples = 0;
+    const auto step = [&] {
+        if (game::CrashTruck* now = ground.Truck()) engine::Input::SetScriptStick(ground.LoopStick(*now));
+        // Bursts on the interval's first frame, the parts in the air counted half-way through it.
+        const int phase = frame++ % BurstFrames;
+        if (game::CarpartStorage* b = bedRef.Get(); b != nullptr && phase == 0) ground.Burst(*b);
+        if (phase == BurstFrames / 2) {
+            sampled += ground.InFlight();
+            ++samples;
+        }
+        site.Frame();
+    };
+    for (int i = 0; i < CrashLoopFrames; ++i)
+        step();
+    const double inFlightBefore = ground.InFlight();
+    if (const std::string why = ground.NotAtWork(inFlightBefore); !why.empty()) {
+        state.SkipWithError(("the crash ground is not at work before the timed frames:" + why).c_str());
+        return;
+    }
+
+    sampled = 0;
+    samples = 0;
+    FrameCounters counters;
+    int workingFrames = 0;
+    for (auto _ : state) {
+        step();
+        counters.Add(site.render().Stats());
+        workingFrames += ground.FactoriesWorking() > 0 ? 1 : 0;
+    }
+    counters.Report(state);
+    const double frames = static_cast<double>(state.iterations());
+    const double inFlight = samples > 0 ? sampled / samples : 0;
+    state.counters["wrecks"] = ground.Wrecks();
+    state.counters["parts_in_flight"] = inFlight;
+    state.counters["on_belts"] = ground.OnBelts();
+    // The share of the timed frames in which a factory is at work: the engine factory's stack empties
+    // faster than its belt fills it again.
+    state.counters["factory_at_work"] = static_cast<double>(workingFrames) / frames;
+    engine::Input::SetScriptStick(std::nullopt);
+    if (workingFrames == 0) {
+        state.SkipWithError("no factory worked during the timed frames");
+        return;
+    }
+    if (const std::string why = ground.NotAtWork(inFlight); !why.empty())
+        state.SkipWithError(("the crash ground is no longer at work after the timed frames:" + why).c_str());
+}
+BENCHMARK(BM_CrashGroundFrame)->Unit(benchmark::kMillisecond)->Iterations(CrashTimedFrames);
 
 // The truck's path from where it starts to the crash ground's truck spot, with the drive's clearance.
 engine::NavQuery SiteTruckQuery() {
