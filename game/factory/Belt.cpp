@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -77,6 +78,9 @@ void Belt::Start() {
     if (!toStorage && !toFactory && !createCarSell && shopPath.empty())
         engine::Log::Warning("Belt '" + Name() + "': no destination (toStorage, toFactory or createCarSell)");
     GameData::OnBuildingStatusChange.Connect(this, [this] { OnBuildingStatusChange(); });
+    for (const engine::Ref<engine::GameObject>& ref : std::exchange(restored_, {})) {
+        if (engine::GameObject* go = ref.Get()) Ride(go);
+    }
     // The segments' animators may have woken after the belt and reset "Speed" to its default.
     SetSpeed(!isBeltPause && transItemCount > 0 ? 1.0f : 0.0f);
     built_ = IsBuilt();
@@ -113,6 +117,10 @@ void Belt::Trans(engine::GameObject* itemGo, bool needJump) {
     engine::GameObject* route = carPath ? &carPath.Get()->gameObject() : &gameObject();
     itemGo->SetParent(route, true);
     SaveItems();
+    if (restoring_) {
+        restored_.emplace_back(itemGo);
+        return;
+    }
     if (!needJump) {
         Ride(itemGo);
         return;
@@ -287,9 +295,11 @@ void Belt::RestoreItems() {
         go->transform().SetRotation(route->transform().Rotation());
         items.push_back(go);
     }
-    // Everything rides again from the start.
+    // Everything rides again from the start, once the route is awake.
+    restoring_ = true;
     for (engine::GameObject* go : items)
         Trans(go, false);
+    restoring_ = false;
     SaveItems();
 }
 

@@ -92,6 +92,10 @@ class Belt : public engine::Component {
 
     std::vector<engine::Ref<engine::Animator>> animators_;
     bool built_ = false;
+    // Items put back from the record, on the belt but not riding until Start: the route's points (a child's
+    // CarPath) are not collected yet while the belt wakes.
+    std::vector<engine::Ref<engine::GameObject>> restored_;
+    bool restoring_ = false;
 };
 
 }  // namespace game

@@ -28,11 +28,40 @@ void Carpart::MoveTo(engine::GameObject* target, const engine::Vec3& localPos, i
     go->SetParent(target, true);
     flightEnd_ = std::move(endCallBack);
     const engine::Ref<Carpart> self(this);
-    auto land = [self] {
-        if (Carpart* part = self.Get()) part->EndFlight();
+    auto jump = [self, localPos] {
+        Carpart* part = self.Get();
+        if (part == nullptr) return;
+        auto land = [self] {
+            if (Carpart* p = self.Get()) p->EndFlight();
+        };
+        engine::tween::LocalRotate(&part->gameObject(), engine::Vec3(0), 0.5f);
+        engine::tween::LocalJump(&part->gameObject(), localPos, 1.0f, 1, 0.5f).OnComplete(land).OnKill(land);
     };
-    engine::tween::LocalRotate(go, engine::Vec3(0), 0.5f);
-    engine::tween::LocalJump(go, localPos, 1.0f, 1, 0.5f).OnComplete(land).OnKill(land);
+    if (!std::exchange(burstFirst_, false)) {
+        jump();
+        return;
+    }
+    // The burst's own end is no landing: OnKill follows OnComplete, when the jump is already under way.
+    bursting_ = true;
+    Burst()
+        .OnComplete([self, jump] {
+            if (Carpart* part = self.Get()) part->bursting_ = false;
+            jump();
+        })
+        .OnKill([self] {
+            Carpart* part = self.Get();
+            if (part == nullptr || !part->bursting_) return;
+            part->bursting_ = false;
+            part->EndFlight();
+        });
+}
+
+engine::Tween Carpart::Burst() {
+    engine::GameObject* go = &gameObject();
+    engine::tween::Rotate(go, engine::Random::InsideUnitSphere() * 1000.0f, 1.0f, engine::RotateMode::Add)
+        .SetEase(engine::Ease::OutSine);
+    return engine::tween::Move(go, transform().Position() + engine::Vec3(0, 5, 0), 1.0f)
+        .SetEase(engine::Ease::OutSine);
 }
 
 void Carpart::EndFlight() {
@@ -49,20 +78,24 @@ void Carpart::OnDestroy() {
 void Carpart::SetTarget(CarpartStorage* carpartStorage) {
     engine::GameObject* go = &gameObject();
     engine::tween::KillTarget(go);
-    engine::tween::Rotate(go, engine::Random::InsideUnitSphere() * 1000.0f, 1.0f, engine::RotateMode::Add)
-        .SetEase(engine::Ease::OutSine);
+    // With room, the part is the storage's from the moment it breaks out (counted, and in its record), the
+    // burst being the first leg of its flight: the wreck has left the pile's record in this frame, and a game
+    // that ended during the burst would otherwise have lost both.
+    if (carpartStorage != nullptr && carpartStorage->CanStoreItem(1)) {
+        burstFirst_ = true;
+        if (carpartStorage->TryStoreItem(this, 0)) return;
+        burstFirst_ = false;
+    }
     const engine::Ref<Carpart> self(this);
     const engine::Ref<CarpartStorage> storage(carpartStorage);
-    engine::tween::Move(go, transform().Position() + engine::Vec3(0, 5, 0), 1.0f)
-        .SetEase(engine::Ease::OutSine)
-        .OnComplete([self, storage] {
-            Carpart* part = self.Get();
-            if (part == nullptr) return;
-            CarpartStorage* to = storage.Get();
-            if (to != nullptr && to->TryStoreItem(part, 0)) return;
-            // No room (or the storage is gone): the part has nowhere to be, and leaves no object behind.
-            if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&part->gameObject());
-        });
+    Burst().OnComplete([self, storage] {
+        Carpart* part = self.Get();
+        if (part == nullptr) return;
+        CarpartStorage* to = storage.Get();
+        if (to != nullptr && to->TryStoreItem(part, 0)) return;
+        // No room (or the storage is gone): the part has nowhere to be, and leaves no object behind.
+        if (engine::Runtime* rt = engine::Runtime::Current()) rt->Destroy(&part->gameObject());
+    });
 }
 
 void Carpart::SortMove(const engine::Vec3& localPos) {

@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ReflectFwd.h"
+#include "engine/tween/Tween.h"
 #include "game/parts/CarPartName.h"
 
 namespace game {
@@ -27,8 +28,10 @@ class Carpart : public engine::Component {
                 std::function<void(CarPartName)> endCallBack);
     /// Glides (0.5 s) to a new slot position in its parent's space.
     void SortMove(const engine::Vec3& localPos);
-    /// The burst after crushing: a tumbling rise of 5 units over 1 s, then into `carpartStorage`
-    /// (TryStoreItem). A part that finds no room there, or no storage at all, is destroyed.
+    /// The burst after crushing: a tumbling rise of 5 units over 1 s, then the jump into its slot. With room
+    /// in `carpartStorage` the part is stored at once (TryStoreItem) and the burst leads its flight;
+    /// otherwise it tries again once the burst ends, and a part that still finds no room, or no storage at
+    /// all, is destroyed.
     void SetTarget(CarpartStorage* carpartStorage);
     /// Returns the part to the object pool.
     void Recycle();
@@ -42,9 +45,15 @@ class Carpart : public engine::Component {
 
   private:
     void EndFlight();
+    // The tumbling rise (its rotation and its move; the move is returned).
+    engine::Tween Burst();
 
     // The storage's landing callback of the flight under way; none once it has been called.
     std::function<void(CarPartName)> flightEnd_;
+    // The next MoveTo starts with the burst (set by SetTarget around its TryStoreItem).
+    bool burstFirst_ = false;
+    // The burst of the flight under way has not ended yet.
+    bool bursting_ = false;
 };
 
 }  // namespace game

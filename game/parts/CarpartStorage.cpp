@@ -126,6 +126,9 @@ Carpart* CarpartStorage::ItemAt(int index) const {
 
 bool CarpartStorage::TryStoreItem(Carpart* itemBase, int delayIndex) {
     if (itemBase == nullptr) return false;
+    // A part handed over before this storage woke (a belt restored earlier in the scene) joins the stored
+    // parts: storing into the empty list would write the record over them.
+    InitStorage();
     if (!CanStoreItem(1)) {
         engine::Log::Info(std::string("TryStoreItem fail itemBase.CanCollect:") +
                           CarPartNameText(itemBase->carPartName));
@@ -137,6 +140,7 @@ bool CarpartStorage::TryStoreItem(Carpart* itemBase, int delayIndex) {
 
 bool CarpartStorage::TryCreateAndStoreItem(CarPartName carPartName, const engine::Vec3& posWorld, int amount,
                                            int /*itemData*/) {
+    InitStorage();
     int count = amount;
     if (!CanStoreItem(amount)) count = GetMaxStorageCapacity() - GetItemStoredCount();
     if (count <= 0) return false;
@@ -226,6 +230,7 @@ void CarpartStorage::SortStoreItems() {
 }
 
 std::vector<Carpart*> CarpartStorage::Take(const CarPartName* kind, int amount) {
+    InitStorage();
     std::vector<int> found;
     for (auto& [index, held] : itemDict) {
         Carpart* part = Live(held);

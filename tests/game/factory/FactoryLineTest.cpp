@@ -6,6 +6,7 @@
 #include "engine/app/EngineRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -553,6 +554,39 @@ TEST_F(FactoryLineTest, AQuitLosesNothingOnTheBeltsOrInTheFactories) {
     ASSERT_TRUE(RunUntil([&] { return out->HeldItem() != nullptr; }));
     EXPECT_EQ(Bodies(), 1u);
     EXPECT_EQ(engines->carpartStorage.Get()->GetItemStoredCount(), 5);
+}
+
+// Parts that were riding into a stack when the game ended, woken in the scene's order: the belt first, its
+// route (a child with its own CarPath) after it, the stack last. The stack keeps what it held, and the parts
+// ride again from the belt's start before they land on it.
+TEST_F(FactoryLineTest, PartsRidingIntoAStackAtAQuitRideAgainAndTheStackKeepsItsParts) {
+    engine::Prefs::SetString("TestStack", R"({"id":"TestStack","CarPartData":[3,3,3,3,3]})");
+    engine::Prefs::SetString("TestTireBelt", R"({"id":"TestTireBelt","Items":[3,3]})");
+    engine::GameObject* stackGo = runtime->CreateObject("Stack");
+    stackGo->SetActive(false);
+    runtime->CreateObject("Grid", stackGo)->AddComponent<game::PlaceGrid>()->SetGridSize({3, 4, 3});
+    auto* stack = stackGo->AddComponent<game::CarpartStorage>();
+    stack->storageName = "TestStack";
+    stack->maxStorageCapacity = 30;
+    engine::GameObject* beltGo = runtime->CreateObject("TireBelt");
+    beltGo->SetActive(false);
+    engine::GameObject* route = runtime->CreateObject("Route", beltGo);
+    runtime->CreateObject("P0", route)->transform().SetLocalPosition({4, 0, 0});
+    auto* belt = beltGo->AddComponent<game::Belt>();
+    belt->carPath = route->AddComponent<game::CarPath>();
+    belt->recordKey = "TestTireBelt";
+    belt->toStorage = stack;
+    beltGo->SetActive(true);
+    stackGo->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(stack->GetItemStoredCount(), 5);
+    EXPECT_EQ(belt->transItemCount, 2);
+    EXPECT_EQ(engine::Prefs::GetString("TestStack", ""), R"({"id":"TestStack","CarPartData":[3,3,3,3,3]})");
+    ASSERT_TRUE(RunUntil([&] { return belt->transItemCount == 0 && !stack->IsItemMoving(); }));
+    EXPECT_EQ(stack->GetItemStoredCount(), 7);
+    EXPECT_EQ(engine::Prefs::GetString("TestStack", ""),
+              R"({"id":"TestStack","CarPartData":[3,3,3,3,3,3,3]})");
+    EXPECT_EQ(engine::Prefs::GetString("TestTireBelt", ""), R"({"id":"TestTireBelt","Items":[]})");
 }
 
 /* THE CAR'S LOOKS */

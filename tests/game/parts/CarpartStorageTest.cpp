@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/Resources.h"
+#include "engine/tween/TweenFacade.h"
 #include "game/core/GameRegistration.h"
 #include "game/core/PoolManager.h"
 #include "game/core/PrefKeys.h"
@@ -267,9 +268,10 @@ TEST_F(CarPartStorageTest, ARestartBringsTheKindsBackPackedFromTheFirstSlot) {
     EXPECT_EQ(storage->SlotCount(), 2);
 }
 
-// The burst after crushing ends in the storage: with room the part lands in the first free slot; with none
-// the part is destroyed (no pooled object is left lying in the air) and the stack and its record stay as they
-// were.
+// The burst after crushing ends in the storage: with room the part is the storage's from the moment it breaks
+// out (counted and in the record while it still rises, so a game that ends then keeps it) and lands in the
+// first free slot; with none the part is destroyed (no pooled object is left lying in the air) and the stack
+// and its record stay as they were.
 TEST_F(CarPartStorageTest, APartFromCrushingLandsWhenThereIsRoomAndIsDestroyedWhenThereIsNone) {
     game::CarpartStorage* storage = Storage("TruckBed", 3);
     engine::GameObject* wreck = runtime->CreateObject("Wreck");
@@ -278,10 +280,17 @@ TEST_F(CarPartStorageTest, APartFromCrushingLandsWhenThereIsRoomAndIsDestroyedWh
 
     game::Carpart* fits = game::CarpartCreate::CreateCarpart(CarPartName::Engine, wreck, storage);
     ASSERT_NE(fits, nullptr);
-    Frames(30);  // still rising: no slot yet
-    EXPECT_EQ(storage->GetItemStoredCount(), 2);
-    Frames(60);
+    Frames(30);  // still rising, already the storage's
+    EXPECT_GT(fits->transform().Position().y, 2.0f);
+    EXPECT_EQ(storage->GetItemStoredCount(), 3);
     EXPECT_EQ(storage->ItemAt(2), fits);
+    EXPECT_TRUE(storage->IsItemMoving());
+    EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[3,3,2]})");
+    Frames(40);  // jumping down into its slot: the burst's end was no landing
+    EXPECT_TRUE(storage->IsItemMoving());
+    Frames(30);
+    EXPECT_FALSE(storage->IsItemMoving());
+    EXPECT_LT(glm::length(fits->transform().LocalPosition() - storage->Grid()->GetLocalPosition(2)), 1e-4f);
     EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[3,3,2]})");
 
     const size_t before = PartsInScene();
@@ -296,6 +305,31 @@ TEST_F(CarPartStorageTest, APartFromCrushingLandsWhenThereIsRoomAndIsDestroyedWh
     EXPECT_FALSE(storage->IsItemMoving());
     EXPECT_TRUE(Logged("TryStoreItem fail itemBase.CanCollect:Paint"));
     EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[3,3,2]})");
+}
+
+// A part taken off while it still rises from the wreck (a loading zone, the super truck's bed) ends its
+// flight there: the storage stops counting it as moving at once, and settles.
+TEST_F(CarPartStorageTest, APartTakenWhileItRisesEndsItsFlight) {
+    game::CarpartStorage* storage = Storage("TruckBed", 3);
+    engine::GameObject* wreck = runtime->CreateObject("Wreck");
+    game::Carpart* part = game::CarpartCreate::CreateCarpart(CarPartName::Paint, wreck, storage);
+    ASSERT_NE(part, nullptr);
+    Frames(20);
+    ASSERT_TRUE(storage->IsItemMoving());
+    const std::vector<game::Carpart*> taken = storage->TryGetItem(CarPartName::Paint, 1);
+    ASSERT_EQ(taken.size(), 1u);
+    engine::tween::KillTarget(&part->gameObject());
+    EXPECT_FALSE(storage->IsItemMoving());
+    EXPECT_EQ(storage->GetItemStoredCount(), 0);
+    EXPECT_EQ(Stored("TruckBed"), R"({"id":"TruckBed","CarPartData":[]})");
+    // Nothing of the cut burst comes back later to end a second flight.
+    game::CarpartStorage* other = Storage("OtherBed", 3);
+    ASSERT_TRUE(other->TryStoreItem(part, 0));
+    Frames(10);
+    EXPECT_TRUE(other->IsItemMoving());
+    Frames(30);
+    EXPECT_FALSE(other->IsItemMoving());
+    EXPECT_EQ(other->ItemAt(0), part);
 }
 
 // What a damaged or foreign record does at start-up: it is logged, the parts it names load, and nothing the
