@@ -54,16 +54,7 @@ void CreateParkingControl::InitReal() {
 
 const std::string& CreateParkingControl::RecordKey() {
     if (!buildingName.empty()) return buildingName;
-    BuildingName* owner = nullptr;
-    for (engine::GameObject* go = gameObject().Parent(); go != nullptr && owner == nullptr; go = go->Parent())
-        owner = go->GetComponent<BuildingName>();
-    if (owner != nullptr && !owner->GetBuildingName().empty()) {
-        buildingName = owner->GetBuildingName() + (IsInParking ? InSuffix : OutSuffix);
-    } else {
-        buildingName = Name();
-        engine::Log::Warning("CreateParkingControl on '" + Name() +
-                             "': no building among its parents; its cars are stored under its own name");
-    }
+    buildingName = LotSpaces::RecordKey(gameObject(), IsInParking, "CreateParkingControl");
     return buildingName;
 }
 

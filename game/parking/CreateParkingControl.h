@@ -37,9 +37,6 @@ class CreateParkingControl : public StorageBase {
   public:
     /// The reflected fields (scene data and the console).
     static void Reflect(engine::TypeBuilder<CreateParkingControl>& type);
-    /// Suffixes of the record key.
-    static constexpr const char* InSuffix = "ParkingIn";
-    static constexpr const char* OutSuffix = "ParkingOut";
     /// Seconds after the start at which the stored cars are restored.
     static constexpr float LoadDelay = 0.1f;
 

@@ -66,6 +66,17 @@ engine::GameObject* LotSpaces::SpaceOf(const engine::GameObject& car,
     return nullptr;
 }
 
+std::string LotSpaces::RecordKey(engine::GameObject& lot, bool inParking, const std::string& kind) {
+    BuildingName* owner = nullptr;
+    for (engine::GameObject* go = lot.Parent(); go != nullptr && owner == nullptr; go = go->Parent())
+        owner = go->GetComponent<BuildingName>();
+    if (owner != nullptr && !owner->GetBuildingName().empty())
+        return owner->GetBuildingName() + (inParking ? InSuffix : OutSuffix);
+    engine::Log::Warning(kind + " on '" + lot.Name() +
+                         "': no building among its parents; its cars are stored under its own name");
+    return lot.Name();
+}
+
 int LotSpaces::NumberOf(const engine::GameObject& car, const std::vector<engine::Ref<CarPath>>& routes) {
     // A parked car, and one driving in, sits under its space's route.
     const engine::GameObject* parent = car.Parent();

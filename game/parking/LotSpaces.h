@@ -19,6 +19,10 @@ class CarPath;
 
 class LotSpaces {
   public:
+    /// Suffixes of a lot's record key.
+    static constexpr const char* InSuffix = "ParkingIn";
+    static constexpr const char* OutSuffix = "ParkingOut";
+
     /// Every space under `root`, inactive ones included, in hierarchy order.
     static std::vector<engine::Ref<BuildingLockStatus>> Collect(engine::GameObject& root);
     /// The routes of the bought, active spaces of `spaces`, in order. A bought space without a route is
@@ -32,6 +36,10 @@ class LotSpaces {
     /// or none.
     static engine::GameObject* SpaceOf(const engine::GameObject& car,
                                        const std::vector<engine::Ref<CarPath>>& routes);
+    /// A lot's record key: the name of the building among its parents plus "ParkingIn" or "ParkingOut"; a lot
+    /// with no building among its parents is logged (the line starting with `kind`) and keyed by its own
+    /// name.
+    static std::string RecordKey(engine::GameObject& lot, bool inParking, const std::string& kind);
     /// The number (from 1) of the route of `routes` that `car` is a direct child of; 0 when none.
     static int NumberOf(const engine::GameObject& car, const std::vector<engine::Ref<CarPath>>& routes);
 };

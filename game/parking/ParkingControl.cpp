@@ -48,16 +48,7 @@ void ParkingControl::InitReal() {
 
 const std::string& ParkingControl::RecordKey() {
     if (!buildingName.empty()) return buildingName;
-    BuildingName* owner = nullptr;
-    for (engine::GameObject* go = gameObject().Parent(); go != nullptr && owner == nullptr; go = go->Parent())
-        owner = go->GetComponent<BuildingName>();
-    if (owner != nullptr && !owner->GetBuildingName().empty()) {
-        buildingName = owner->GetBuildingName() + (IsInParking ? InSuffix : OutSuffix);
-    } else {
-        buildingName = Name();
-        engine::Log::Warning("ParkingControl on '" + Name() +
-                             "': no building among its parents; its cars are stored under its own name");
-    }
+    buildingName = LotSpaces::RecordKey(gameObject(), IsInParking, "ParkingControl");
     return buildingName;
 }
 
