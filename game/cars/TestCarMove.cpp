@@ -1,6 +1,7 @@
 #include "game/cars/TestCarMove.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -53,21 +54,25 @@ void TestCarMove::MoveNext() {
         Finish();
         return;
     }
-    engine::GameObject& car = gameObject();
-    const engine::GameObject* parent = car.Parent();
-    const Vec3 world = point->transform().Position();
-    const Vec3 local = parent ? parent->transform().InverseTransformPoint(world) : world;
-    const float distance = glm::length(local - car.transform().LocalPosition());
-    const float seconds = MoveSpeed > 0 && std::isfinite(MoveSpeed) ? distance / MoveSpeed : 0.0f;
+    step_ = Leg(*this, *point, MoveSpeed, [this] { MoveNext(); });
+}
 
-    engine::Sequence seq = engine::tween::Sequence(this);
-    // Looking at a point the car stands on has no direction: it would snap the car's rotation.
-    if (glm::length(world - car.transform().Position()) > 1e-3f) {
-        seq.Append(engine::tween::LookAt(&car, world, TurnSeconds).SetEase(engine::Ease::Linear));
-    }
-    seq.Append(engine::tween::LocalMove(&car, local, seconds).SetEase(engine::Ease::Linear));
-    seq.OnComplete([this] { MoveNext(); });
-    step_ = seq;
+engine::Tween TestCarMove::Leg(engine::Component& mover, const engine::GameObject& point, float speed,
+                               std::function<void()> done) {
+    engine::GameObject& go = mover.gameObject();
+    const engine::GameObject* parent = go.Parent();
+    const Vec3 world = point.transform().Position();
+    const Vec3 local = parent ? parent->transform().InverseTransformPoint(world) : world;
+    const float distance = glm::length(local - go.transform().LocalPosition());
+    const float seconds = speed > 0 && std::isfinite(speed) ? distance / speed : 0.0f;
+
+    engine::Sequence seq = engine::tween::Sequence(&mover);
+    // Looking at a point the mover stands on has no direction: it would snap its rotation.
+    if (glm::length(world - go.transform().Position()) > 1e-3f)
+        seq.Append(engine::tween::LookAt(&go, world, TurnSeconds).SetEase(engine::Ease::Linear));
+    seq.Append(engine::tween::LocalMove(&go, local, seconds).SetEase(engine::Ease::Linear));
+    seq.OnComplete(std::move(done));
+    return seq;
 }
 
 void TestCarMove::Finish() {

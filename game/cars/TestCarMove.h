@@ -21,6 +21,11 @@ class TestCarMove : public engine::Component {
     static void Reflect(engine::TypeBuilder<TestCarMove>& type);
     /// Seconds the car takes to turn towards the next point.
     static constexpr float TurnSeconds = 0.1f;
+    /// One leg of a route for `mover`'s object, as cars and belt items ride them: turn to face `point` over
+    /// TurnSeconds, then move onto it in the parent's space at `speed` units per second, both linear, then
+    /// `done`. The tween belongs to `mover` and dies with it.
+    static engine::Tween Leg(engine::Component& mover, const engine::GameObject& point, float speed,
+                             std::function<void()> done);
 
     /* DRIVING */
     /// Starts a drive along `carPath` (none: the drive ends at once); a drive in progress is dropped without

@@ -1,18 +1,14 @@
 #include "game/factory/BeltItemMove.h"
 
-#include <cmath>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
-#include "engine/tween/Sequence.h"
-#include "engine/tween/TweenFacade.h"
 #include "game/cars/CarPath.h"
+#include "game/cars/TestCarMove.h"
 
 namespace game {
-
-using engine::Vec3;
 
 void BeltItemMove::MovePath(CarPath* carPath, std::function<void()> moveEndCallback) {
     StopMove();
@@ -62,20 +58,7 @@ void BeltItemMove::MoveNext() {
         Finish();
         return;
     }
-    engine::GameObject& item = gameObject();
-    const engine::GameObject* parent = item.Parent();
-    const Vec3 world = point->transform().Position();
-    const Vec3 local = parent ? parent->transform().InverseTransformPoint(world) : world;
-    const float distance = glm::length(local - item.transform().LocalPosition());
-    const float seconds = moveSpeed > 0 && std::isfinite(moveSpeed) ? distance / moveSpeed : 0.0f;
-
-    engine::Sequence seq = engine::tween::Sequence(this);
-    // Looking at the point the item stands on has no direction and would snap its rotation.
-    if (glm::length(world - item.transform().Position()) > 1e-3f)
-        seq.Append(engine::tween::LookAt(&item, world, TurnSeconds).SetEase(engine::Ease::Linear));
-    seq.Append(engine::tween::LocalMove(&item, local, seconds).SetEase(engine::Ease::Linear));
-    seq.OnComplete([this] { MoveNext(); });
-    step_ = seq;
+    step_ = TestCarMove::Leg(*this, *point, moveSpeed, [this] { MoveNext(); });
     // A belt paused while this step was being made keeps the item where it is.
     if (paused_) step_.Pause();
 }

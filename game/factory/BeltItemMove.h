@@ -19,9 +19,6 @@ class BeltItemMove : public engine::Component {
   public:
     /// The reflected fields (scene data and the console).
     static void Reflect(engine::TypeBuilder<BeltItemMove>& type);
-    /// Seconds the item takes to turn towards the next point.
-    static constexpr float TurnSeconds = 0.1f;
-
     /// Parents the item to the route and rides its points; at the last one the item leaves the route (unless
     /// NeedSetParent) and `moveEndCallback` runs. A missing route ends the ride where it starts.
     void MovePath(CarPath* carPath, std::function<void()> moveEndCallback);
